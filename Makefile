@@ -1,0 +1,35 @@
+# Top-level entry points. Each target installs what it needs first.
+BUILD      ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS       ?= $(shell nproc)
+
+.PHONY: all deps configure build test run bench fuzz clean
+
+all: build
+
+deps:
+	@tools/install-deps.sh
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+configure: $(BUILD)/build.ninja
+
+build: deps configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+run: build
+	tools/run.sh $(BUILD)
+
+bench: build
+	tools/bench.sh $(BUILD)
+
+fuzz:
+	@tools/install-deps.sh --fuzz
+	tools/fuzz.sh
+
+clean:
+	rm -rf $(BUILD) build-fuzz
