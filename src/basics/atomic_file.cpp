@@ -1,0 +1,88 @@
+#include "basics/atomic_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "basics/file_stream.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Makes the new name of a file durable once its rename is done.
+void SyncFolder([[maybe_unused]] const fs::path& folder) {
+#ifndef _WIN32
+  int handle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY);
+  if (handle < 0) return;
+  ::fsync(handle);
+  ::close(handle);
+#endif
+}
+
+// Claims a fresh name beside the target; "x" makes the creation exclusive.
+std::string CreateTempSibling(const fs::path& target) {
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path candidate = target;
+    candidate += ".tmp" + std::to_string(random() % 1000000);
+    if (std::FILE* file = std::fopen(candidate.c_str(), "wbx")) {
+      std::fclose(file);
+      return candidate.string();
+    }
+  }
+  throw EInOutError("Cannot create a temporary file beside " + target.string());
+}
+
+}  // namespace
+
+TAtomicFile::TAtomicFile(const std::string& fileName)
+    : FileName_(fs::absolute(fileName).string()), TempName_(CreateTempSibling(FileName_)) {
+  std::error_code ignored;
+  if (fs::exists(FileName_, ignored))
+    fs::permissions(TempName_, fs::status(FileName_, ignored).permissions(), ignored);
+  try {
+    Temp_ = std::make_unique<TFileDStream>(TempName_, kOpenCreate);
+  } catch (...) {
+    fs::remove(TempName_, ignored);
+    throw;
+  }
+}
+
+TAtomicFile::~TAtomicFile() {
+  if (Committed_) return;
+  Temp_.reset();
+  std::error_code ignored;
+  fs::remove(TempName_, ignored);
+}
+
+TDStream& TAtomicFile::Stream() { return *Temp_; }
+
+int TAtomicFile::Commit() {
+  if (Committed_ || Temp_->Sync() != kStatusOk || Temp_->Close() != kStatusOk)
+    return kStatusWriteFailed;
+  std::error_code error;
+  fs::rename(TempName_, FileName_, error);
+  if (error) return kStatusWriteFailed;
+  Committed_ = true;
+  SyncFolder(fs::path(FileName_).parent_path());
+  return kStatusOk;
+}
+
+int WriteFileAtomically(const std::string& fileName, const std::function<int(TDStream&)>& write) {
+  std::unique_ptr<TAtomicFile> file;
+  try {
+    file = std::make_unique<TAtomicFile>(fileName);
+  } catch (const EInOutError&) {
+    return kStatusWriteFailed;
+  }
+  int status = write(file->Stream());
+  return status != kStatusOk ? status : file->Commit();
+}
