@@ -4,6 +4,8 @@
 #include <bit>
 #include <type_traits>
 
+#include "basics/byte_order.h"
+
 namespace {
 
 // Every field of TLight is a 32-bit word, so the record is 30 little-endian words.
@@ -29,17 +31,13 @@ void MakeLight(int32_t Kind, const TVector3& V, TLight& Light, float R, float G,
 
 TLight LightFromBytes(const TLightRecord& Bytes) {
   std::array<uint32_t, kLightWords> words;
-  for (size_t i = 0; i < kLightWords; ++i) {
-    const uint8_t* b = &Bytes[i * 4];
-    words[i] = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-  }
+  for (size_t i = 0; i < kLightWords; ++i) words[i] = LoadLE32(&Bytes[i * 4]);
   return std::bit_cast<TLight>(words);
 }
 
 TLightRecord LightToBytes(const TLight& Light) {
   const auto words = std::bit_cast<std::array<uint32_t, kLightWords>>(Light);
   TLightRecord bytes;
-  for (size_t i = 0; i < kLightWords; ++i)
-    for (int k = 0; k < 4; ++k) bytes[i * 4 + k] = uint8_t(words[i] >> (8 * k));
+  for (size_t i = 0; i < kLightWords; ++i) StoreLE32(&bytes[i * 4], words[i]);
   return bytes;
 }

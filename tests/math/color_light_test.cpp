@@ -1,8 +1,7 @@
 // Packed colour orders and the light record's byte layout.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
+#include "basics/byte_order.h"
 #include "math/color.h"
 #include "math/light.h"
 
@@ -43,13 +42,7 @@ TEST(LightTest, BytesAreLittleEndianAtFixedOffsets) {
   light.Phi = 0.75f;
   const TLightRecord bytes = LightToBytes(light);
 
-  auto singleAt = [&](size_t offset) {
-    const uint32_t word = uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 |
-                          uint32_t(bytes[offset + 2]) << 16 | uint32_t(bytes[offset + 3]) << 24;
-    float value;
-    std::memcpy(&value, &word, 4);
-    return value;
-  };
+  auto singleAt = [&](size_t offset) { return LoadLESingle(&bytes[offset]); };
   EXPECT_EQ(bytes[0], 4);
   EXPECT_EQ(bytes[1] | bytes[2] | bytes[3], 0);
   EXPECT_EQ(singleAt(4), 0.5f);     // Diffuse.R
