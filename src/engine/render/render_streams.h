@@ -1,0 +1,61 @@
+// TRenderStreams: the renderer's vertex/index buffer pairs that the mesh
+// managers write meshes into, one TStreamInfo record per stream. A back end
+// supplies the buffers.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "math/vertex_format.h"
+
+class TRenderer;
+
+struct TStreamInfo {
+  uint32_t VerticesUsed = 0;  // written this frame; the mesh managers advance them
+  uint32_t IndicesUsed = 0;
+  bool Static = false;        // written once rather than refilled every frame
+  int32_t VertexBytes = 0;
+  int32_t IndexBytes = 0;     // 0 for a stream without indices
+  int32_t IndexSize = 2;      // bytes per index: 2 or 4
+  int32_t Stride = 0;         // bytes per vertex
+  TVertexFormat VertexFormat = 0;
+};
+
+class TRenderStreams {
+ public:
+  explicit TRenderStreams(TRenderer* renderer) : Renderer(renderer) {}
+  virtual ~TRenderStreams() = default;
+  TRenderStreams(const TRenderStreams&) = delete;
+  TRenderStreams& operator=(const TRenderStreams&) = delete;
+
+  // Releases every stream's buffers; the records stay.
+  virtual void ReleaseBuffers() {}
+  // Appends a stream and creates its buffers; -1 (and no record) when
+  // indexSize is not 2 or 4 or a buffer cannot be created.
+  virtual int32_t AddStream(int32_t vertexBytes, int32_t indexBytes, TVertexFormat vertexFormat, int32_t indexSize,
+                            bool isStatic) = 0;
+  // New sizes and flags for an existing stream, with both buffers created
+  // anew (contents lost); -1 on any failure.
+  virtual int32_t ResizeStream(int32_t index, int32_t vertexBytes, int32_t indexBytes, int32_t indexSize,
+                               bool isStatic) = 0;
+  // Usage and pool are device values; false for 0 bytes or a failed creation.
+  virtual bool CreateVertexBuffer(int32_t index, int32_t bytes, uint32_t usage, uint32_t pool) = 0;
+  virtual bool WriteVertices(int32_t index, const void* data, int32_t bytes, int32_t offset) = 0;
+  virtual bool CreateIndexBuffer(int32_t index, int32_t bytes, uint32_t usage, uint32_t pool) = 0;
+  virtual bool WriteIndices(int32_t index, const void* data, int32_t bytes, int32_t offset) = 0;
+  // Lock with a lock_mode value; the result is where writing starts, or
+  // nullptr. Bytes 0 locks from offset to the end.
+  virtual void* LockVertices(int32_t index, int32_t offset, int32_t mode, int32_t bytes) = 0;
+  virtual void* LockIndices(int32_t index, int32_t offset, int32_t mode, int32_t bytes) = 0;
+  virtual void UnlockVertices(int32_t index) = 0;
+  virtual void UnlockIndices(int32_t index) = 0;
+  // Clears the used counts and creates every stream's buffers with the stored
+  // sizes; false at the first failure.
+  virtual bool RecreateBuffers() = 0;
+
+  int32_t Count() const { return int32_t(Items.size()); }
+
+  TRenderer* Renderer;  // the owner
+  std::vector<TStreamInfo> Items;
+  int32_t Current = -1;  // the stream selected last
+};
