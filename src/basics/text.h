@@ -8,6 +8,9 @@
 
 #include "basics/lists.h"
 
+// True when the texts are equal ignoring the letter case of A-Z.
+bool SameText(std::string_view a, std::string_view b);
+
 // The text without leading and trailing spaces (code 32 only; tabs stay).
 std::string TrimSpaces(std::string_view text);
 
