@@ -80,11 +80,6 @@ TSoundResult TFakeSoundBuffer::SetPlayPosition(int32_t position) {
   return TSoundResult::Ok;
 }
 
-void TFakeSoundBuffer::FinishPlaying() {
-  Playing = false;
-  Position = 0;
-}
-
 TFakeSoundDevice::TFakeSoundDevice(std::shared_ptr<TFakeSoundRecord> record)
     : Record(std::move(record)) {}
 

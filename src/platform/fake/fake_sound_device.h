@@ -36,11 +36,10 @@ class TFakeSoundBuffer final : public TSoundBuffer {
   int32_t PlayPosition() const override;
   TSoundResult SetPlayPosition(int32_t position) override;
 
-  // A one-shot running out: stops and returns to the start.
-  void FinishPlaying();
-
   // Names the buffer in the record: "#1", "#2", ...
   const int Id;
+  // The state the calls left; a test may change it, e.g. Playing = false and
+  // Position = 0 for a one-shot that ran out.
   std::vector<unsigned char> Data;
   int32_t Frequency = kSoundFrequencyOriginal;
   int32_t Volume = kSoundVolumeMax;
