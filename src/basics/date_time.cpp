@@ -14,20 +14,24 @@ constexpr double kSecondsPerDay = 86400.0;
 }  // namespace
 
 double NowAsDateTime() {
-  std::time_t now = std::time(nullptr);
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t seconds = system_clock::to_time_t(now);
   std::tm local{};
 #ifdef _WIN32
-  localtime_s(&local, &now);
+  localtime_s(&local, &seconds);
 #else
-  localtime_r(&now, &local);
+  localtime_r(&seconds, &local);
 #endif
-  // The local wall-clock time, counted as if it were UTC.
-  using namespace std::chrono;
+  // The local wall-clock time, counted as if it were UTC, to the millisecond.
   auto day = sys_days(year(local.tm_year + 1900) / month(unsigned(local.tm_mon + 1)) /
                       std::chrono::day(unsigned(local.tm_mday)));
-  double seconds = double(day.time_since_epoch().count()) * kSecondsPerDay +
-                   local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-  return kUnixEpochDays + seconds / kSecondsPerDay;
+  auto sinceEpoch = duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
+  double milliseconds = double(sinceEpoch.count() % 1000);
+  double secondsSinceEpoch = double(day.time_since_epoch().count()) * kSecondsPerDay +
+                             local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+                             milliseconds / 1000.0;
+  return kUnixEpochDays + secondsSinceEpoch / kSecondsPerDay;
 }
 
 std::string DateTimeToIso(double dateTime) {

@@ -215,6 +215,25 @@ TEST(ResourceDatabase, MergeTakesMissingNamesAndReplacesByMode) {
   }
 }
 
+TEST(ResourceDatabase, AMergedFontFollowsItsTextureByName) {
+  TResourceManager update(nullptr);
+  update.AddResource("Other", NewText(update, "o"));
+  auto texture = std::make_shared<TTextureResource>(&update, 0, 0, -1);
+  texture->SetLoadState(kResourceLoaded);
+  update.AddResource("FontTexture", texture);
+  auto font = std::make_shared<TFontResource>(&update, 0, 0, -1);
+  font->TextureIndex = 1;
+  font->SetLoadState(kResourceLoaded);
+  update.AddResource("Font", font);
+
+  TResourceManager main(nullptr);
+  main.AddResource("A", NewText(main, "a"));
+  main.AddResource("B", NewText(main, "b"));
+  ASSERT_EQ(main.MergeFrom(update, 1), 3);
+  EXPECT_EQ(font->TextureIndex, main.FindByName("FontTexture"));
+  EXPECT_EQ(font->TextureIndex, 3);
+}
+
 TEST(ResourceDatabase, AReplacedEntryStaysListedInMemoryButLeavesTheFile) {
   TTempFolder folder;
   std::string mainFile = folder.File("rcssaver.rdb");

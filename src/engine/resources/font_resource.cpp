@@ -32,3 +32,8 @@ int TFontResource::SaveToStream(TDStream& stream) {
 void TFontResource::IndexChanged(int32_t event, int32_t index, int32_t oldIndex) {
   FollowIndexChange(TextureIndex, event, index, oldIndex);
 }
+
+void TFontResource::ResolveLinks(const TResourceManager& previous) {
+  bool known = TextureIndex >= 0 && TextureIndex < previous.Count();
+  TextureIndex = known && Manager() ? Manager()->FindByName(previous.Entry(TextureIndex).Name) : -1;
+}

@@ -14,6 +14,7 @@ class TFontResource : public TArrayResource {
   int LoadFromStream(TDStream& stream) override;
   int SaveToStream(TDStream& stream) override;
   void IndexChanged(int32_t event, int32_t index, int32_t oldIndex) override;
+  void ResolveLinks(const TResourceManager& previous) override;
   const TResourceClass& GetClass() const override { return Class; }
 
   // Size div 16 rectangles while loaded.

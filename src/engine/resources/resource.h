@@ -48,6 +48,9 @@ class TResource {
   virtual int WriteData(TDStream& stream);
   // Keeps database indexes held by the resource valid (kIndexRemoved, kIndexMoved).
   virtual void IndexChanged(int32_t event, int32_t index, int32_t oldIndex);
+  // After a merge moved the resource here from previous: finds what it links
+  // to by name in its new database.
+  virtual void ResolveLinks(const TResourceManager& /*previous*/) {}
   virtual void SetFormat(int32_t value) { Format_ = value; }
   virtual void FreeData();
   // The class reference of the resource's own class.
@@ -66,6 +69,10 @@ class TResource {
   // The payload bytes, or null while there is none.
   uint8_t* Data() { return HasData_ ? PayloadBytes().data() : nullptr; }
   const uint8_t* Data() const { return const_cast<TResource*>(this)->Data(); }
+  // The payload held: Size bytes, or the whole elements of a typed payload.
+  std::span<const uint8_t> Payload() const {
+    return HasData_ ? const_cast<TResource*>(this)->PayloadBytes() : std::span<uint8_t>();
+  }
   // False when the payload is missing although Size asks for one (unread or damaged).
   bool HasPayload() const { return HasData_ || Size_ == 0; }
 

@@ -1,6 +1,7 @@
 #include "engine/resources/resource_manager.h"
 
 #include <climits>
+#include <vector>
 
 #include "basics/assertion.h"
 #include "basics/data_stream.h"
@@ -113,7 +114,7 @@ void TResourceManager::DeleteResource(int32_t index) {
 }
 
 int32_t TResourceManager::MergeFrom(TResourceManager& other, int32_t mode) {
-  int32_t taken = 0;
+  std::vector<TResource*> taken;
   for (int32_t index = 0; index < other.Count(); ++index) {
     if (!other.IsLive(index)) continue;
     const TResourceEntry& incoming = other.Entry(index);
@@ -129,9 +130,11 @@ int32_t TResourceManager::MergeFrom(TResourceManager& other, int32_t mode) {
     int32_t added = AddResource(incoming.Name, other.Entries_[size_t(index)].Resource);
     if (added < 0) continue;
     SetTimestamp(added, incoming.Timestamp);
-    ++taken;
+    taken.push_back(resource);
   }
-  return taken;
+  // Indexes held by the resources referred to the other database's entries.
+  for (TResource* resource : taken) resource->ResolveLinks(other);
+  return int32_t(taken.size());
 }
 
 bool TResourceManager::ComputeOffsets(bool countDeleted) {
