@@ -1,0 +1,106 @@
+// PNG reading and writing through libpng's simplified interface, which catches libpng's
+// errors itself (no longjmp crosses our frames) and converts every PNG variant.
+#include "engine/pixels/png_file.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "basics/assertion.h"
+#include "basics/atomic_file.h"
+#include "basics/data_stream.h"
+#include "engine/pixels/pixel_format.h"
+#include "engine/pixels/pixel_image.h"
+
+namespace {
+
+constexpr size_t kSignatureBytes = 8;
+constexpr size_t kChunkOverhead = 12;  // length, type, checksum
+
+// Even stored without compression an accepted image needs no more than this.
+constexpr uintmax_t kMaxPngFileBytes = static_cast<uintmax_t>(kMaxPngPixels) * 8;
+
+uint32_t BigEndian32(const uint8_t* Bytes) {
+  return uint32_t{Bytes[0]} << 24 | uint32_t{Bytes[1]} << 16 | uint32_t{Bytes[2]} << 8 | Bytes[3];
+}
+
+// libpng stops reading once it has every row, so a file cut after its image data would
+// pass; walking the chunk lengths up to the end chunk catches that.
+bool ChunksRunToEnd(const uint8_t* Data, size_t Size) {
+  size_t at = kSignatureBytes;
+  while (Size - at >= kChunkOverhead) {
+    const uint32_t length = BigEndian32(Data + at);
+    if (length > Size - at - kChunkOverhead) return false;
+    if (std::equal(Data + at + 4, Data + at + 8, "IEND")) return true;
+    at += kChunkOverhead + length;
+  }
+  return false;
+}
+
+}  // namespace
+
+int ReadPngMemory(const void* Data, size_t Size, TPixelImage& Image) {
+  const auto* bytes = static_cast<const uint8_t*>(Data);
+  if (Data == nullptr || Size < kSignatureBytes || png_sig_cmp(bytes, 0, kSignatureBytes) != 0)
+    return kStatusBadSignature;
+  if (!ChunksRunToEnd(bytes, Size)) return kStatusReadFailed;
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&png, Data, Size) == 0) return kStatusReadFailed;
+  if (png.width == 0 || png.height == 0 || png.width > kMaxPngSide || png.height > kMaxPngSide ||
+      static_cast<int64_t>(png.width) * png.height > kMaxPngPixels) {
+    png_image_free(&png);
+    return kStatusReadFailed;
+  }
+  png.format = PNG_FORMAT_BGRA;  // the byte order of the intermediate words
+  std::vector<uint32_t> pixels(static_cast<size_t>(png.width) * png.height);
+  // finish_read releases the libpng state whatever the outcome.
+  if (png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr) == 0) return kStatusReadFailed;
+  Image.Width = static_cast<int32_t>(png.width);
+  Image.Height = static_cast<int32_t>(png.height);
+  Image.Pixels = std::move(pixels);
+  return kStatusOk;
+}
+
+int ReadPngFile(const std::string& FileName, TPixelImage& Image) {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(FileName, error);
+  if (error || size > kMaxPngFileBytes) return kStatusReadFailed;
+  std::vector<char> bytes(static_cast<size_t>(size));
+  std::ifstream file(FileName, std::ios::binary);
+  if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return kStatusReadFailed;
+  return ReadPngMemory(bytes.data(), bytes.size(), Image);
+}
+
+int WritePngFile(const std::string& FileName, const TPixelImage& Image, bool KeepAlpha) {
+  RC_ASSERT(Image.Width > 0 && Image.Height > 0 && Image.Width <= kMaxPngSide &&
+                Image.Height <= kMaxPngSide &&
+                Image.Pixels.size() == static_cast<size_t>(Image.Width) * static_cast<size_t>(Image.Height),
+            "WritePngFile: image size does not match its pixels");
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(Image.Width);
+  png.height = static_cast<png_uint_32>(Image.Height);
+  const void* pixels = Image.Pixels.data();
+  std::vector<uint8_t> rgb;
+  if (KeepAlpha) {
+    png.format = PNG_FORMAT_BGRA;
+  } else {
+    // R8G8B8 packs each word as the bytes B, G, R: libpng's BGR layout.
+    png.format = PNG_FORMAT_BGR;
+    rgb.resize(Image.Pixels.size() * 3);
+    PackPixels(pixel_format::R8G8B8, static_cast<int32_t>(Image.Pixels.size()), Image.Pixels.data(),
+               rgb.data());
+    pixels = rgb.data();
+  }
+  std::vector<uint8_t> encoded(PNG_IMAGE_PNG_SIZE_MAX(png));
+  size_t size = encoded.size();
+  if (png_image_write_to_memory(&png, encoded.data(), &size, 0, pixels, 0, nullptr) == 0)
+    return kStatusWriteFailed;
+  return WriteFileAtomically(FileName, [&](TDStream& Stream) {
+    return Stream.Write(encoded.data(), static_cast<int32_t>(size));
+  });
+}
