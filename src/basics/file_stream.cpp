@@ -48,6 +48,7 @@ int TFileDStream::Open(int mode, int /*accessFlags*/) {
 }
 
 int TFileDStream::Seek(int32_t position) {
+  if (File_ && position == Position) return kStatusOk;  // keeps the read buffer
   if (!File_ || position < 0 || std::fseek(File_, position, SEEK_SET) != 0) return kStatusSeekFailed;
   Position = position;
   return kStatusOk;

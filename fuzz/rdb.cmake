@@ -1,0 +1,1 @@
+rc_fuzzer(rdb LABEL resources SOURCES rdb_fuzzer.cpp LIBS rc_resources rc_basics)
