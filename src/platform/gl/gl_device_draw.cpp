@@ -146,13 +146,16 @@ void TGLGraphicsDevice::BindVertexArrays(const TVertexLayout& layout, uint32_t s
   } else {
     glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
   }
-  for (uint32_t unit = 0; unit < MaxTextureStages; ++unit) {
+  uint32_t units = std::max(ActiveUnits, CoordinateUnits);
+  CoordinateUnits = 0;
+  for (uint32_t unit = 0; unit < units; ++unit) {
     Gl.ClientActiveTexture(GL_TEXTURE0 + unit);
     uint32_t index = State.Stages[unit][U(TTextureStageState::TexCoordIndex)];
     uint32_t set = index & ~TexCoordGen::Mask;
     if (unit < ActiveUnits && (index & TexCoordGen::Mask) == TexCoordGen::PassThrough && set < layout.TexSets) {
       glEnableClientState(GL_TEXTURE_COORD_ARRAY);
       glTexCoordPointer(2, GL_FLOAT, step, Offset(base, layout.TexOffset + 8 * set));
+      CoordinateUnits = unit + 1;
     } else {
       glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     }

@@ -84,7 +84,6 @@ TDeviceResult TGLGraphicsDevice::Start(const TPresentParameters& parameters) {
     SDL_GL_SetSwapInterval(parameters.PresentationInterval == PresentInterval::Immediate ? 0 : 1);
   }
   Lost = false;
-  Presentation = parameters;
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(Window, &width, &height);
   BackBufferWidth = static_cast<uint32_t>(std::max(width, 1));
@@ -93,6 +92,7 @@ TDeviceResult TGLGraphicsDevice::Start(const TPresentParameters& parameters) {
   ApplyFixedState();
   Dirty = DirtyAll;
   LastVertexFormat = ~0u;
+  CoordinateUnits = MaxTextureStages;
   return TDeviceResult::Ok;
 }
 

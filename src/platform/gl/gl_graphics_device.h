@@ -113,7 +113,6 @@ class TGLGraphicsDevice : public TGraphicsDevice {
   void* Context = nullptr;
   bool Lost = false;
   TGLFunctions Gl;
-  TPresentParameters Presentation;
   uint32_t BackBufferWidth = 0, BackBufferHeight = 0;
   TDeviceStates State;
   TDeviceResources Resource;
@@ -122,6 +121,7 @@ class TGLGraphicsDevice : public TGraphicsDevice {
   uint32_t LastVertexFormat = ~0u;
   uint32_t WhiteTexture = 0;  // sampled by enabled stages that have no texture
   uint32_t ActiveUnits = 0;   // texture units the last draw enabled
+  uint32_t CoordinateUnits = MaxTextureStages;  // units that may have a coordinate array on
   std::vector<uint8_t> BlendedVertices;
   bool CaptureFrames = false;
   TRgbImage Presented;
