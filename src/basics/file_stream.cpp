@@ -37,6 +37,7 @@ int TFileDStream::Open(int mode, int /*accessFlags*/) {
     default: RC_ASSERT(false, "TFileDStream.Open: unknown open mode");
   }
   File_ = std::fopen(FileName_.c_str(), how);
+  Writing_ = false;
   if (!File_) RaiseInOutError("Cannot open", FileName_);
   if (std::fseek(File_, 0, SEEK_END) != 0) RaiseInOutError("Cannot seek in", FileName_);
   long length = std::ftell(File_);
@@ -48,15 +49,18 @@ int TFileDStream::Open(int mode, int /*accessFlags*/) {
 }
 
 int TFileDStream::Seek(int32_t position) {
-  if (File_ && position == Position) return kStatusOk;  // keeps the read buffer
+  // Staying put keeps the read buffer; after a write, stdio needs the seek.
+  if (File_ && position == Position && !Writing_) return kStatusOk;
   if (!File_ || position < 0 || std::fseek(File_, position, SEEK_SET) != 0) return kStatusSeekFailed;
   Position = position;
+  Writing_ = false;
   return kStatusOk;
 }
 
 int TFileDStream::Read(void* buffer, int32_t count) {
   if (count <= 0) return count == 0 ? kStatusOk : kStatusReadFailed;
   if (!File_) return kStatusReadFailed;
+  if (Writing_ && Seek(Position) != kStatusOk) return kStatusReadFailed;
   size_t got = std::fread(buffer, 1, size_t(count), File_);
   Position += int32_t(got);
   if (got == size_t(count)) return kStatusOk;
@@ -67,6 +71,8 @@ int TFileDStream::Read(void* buffer, int32_t count) {
 int TFileDStream::Write(const void* buffer, int32_t count) {
   if (count <= 0) return count == 0 ? kStatusOk : kStatusWriteFailed;
   if (!File_) return kStatusWriteFailed;
+  if (!Writing_ && std::fseek(File_, Position, SEEK_SET) != 0) return kStatusWriteFailed;
+  Writing_ = true;
   size_t put = std::fwrite(buffer, 1, size_t(count), File_);
   Position += int32_t(put);
   Size = uint32_t(Position);

@@ -35,4 +35,5 @@ class TFileDStream : public TDStream {
  private:
   std::string FileName_;
   std::FILE* File_ = nullptr;
+  bool Writing_ = false;  // stdio wants a seek between writing and reading
 };

@@ -37,6 +37,16 @@ TEST(FileStream, WriteInTheMiddleSetsSizeToPosition) {
 
   TFileDStream created(folder.File("f"), kOpenCreate);
   EXPECT_EQ(created.Size, 0u);
+  // Reads and writes interleave on one stream.
+  int32_t value = 0;
+  ASSERT_EQ(WriteInt32(created, 11), kStatusOk);
+  ASSERT_EQ(created.Seek(0), kStatusOk);
+  ASSERT_EQ(ReadInt32(created, value), kStatusOk);
+  EXPECT_EQ(value, 11);
+  ASSERT_EQ(WriteInt32(created, 22), kStatusOk);
+  ASSERT_EQ(created.Seek(4), kStatusOk);
+  ASSERT_EQ(ReadInt32(created, value), kStatusOk);
+  EXPECT_EQ(value, 22);
 }
 
 TEST(FileStream, MissingFileRaisesInOutError) {

@@ -65,6 +65,8 @@ TEST(Text, TrimHexAndBuffers) {
   EXPECT_EQ(BufferToString(nullptr, 2), "");
   EXPECT_EQ(BufferToString("abc", 0), "");
   EXPECT_EQ(NormalizeDecimal("1,5"), "1.5");  // the "C" locale
+  EXPECT_TRUE(SameText("Ind_Tank", "IND_TANK"));
+  EXPECT_FALSE(SameText("Tank", "Tanks"));
 }
 
 TEST(Numeric, BlendColorPixelBytesAndFastInvSqrt) {

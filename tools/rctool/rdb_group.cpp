@@ -143,7 +143,7 @@ int Add(const TToolArguments& arguments) {
   if (kind < 0) BadUsage("unknown resource class " + className);
 
   std::vector<uint8_t> payload = ReadToolFile(options.Positional[3]);
-  if (payload.size() > size_t(INT32_MAX) / 2) throw EToolError(options.Positional[3] + ": too large");
+  if (payload.size() > size_t(INT32_MAX)) throw EToolError(options.Positional[3] + ": too large");
   int32_t size = int32_t(payload.size());
   std::shared_ptr<TResource> resource = db.ClassAt(kind)->Create(&db, 0, size, kind);
   resource->SetSize(size);

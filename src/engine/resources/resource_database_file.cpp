@@ -24,7 +24,6 @@ constexpr int32_t kRc02RecordBytes = 84;
 
 int TResourceManager::Load(TDStream* stream) {
   Stream_ = stream;
-  StreamStart_ = stream ? stream->Position : 0;
   Clear();
   if (!stream) return kStatusReadFailed;
   char signature[4];
@@ -42,7 +41,6 @@ int TResourceManager::Load(TDStream* stream) {
     Clear();
     return status;
   }
-  FileEntryCount_ = count;
   Modified_ = false;
   return kStatusOk;
 }
@@ -132,7 +130,6 @@ int TResourceManager::WriteDatabase(TDStream& stream) {
 int TResourceManager::SaveTo(TDStream& stream) {
   auto* file = dynamic_cast<TFileDStream*>(&stream);
   if (&stream == Stream_ && file) return SaveToFile(file->FileName());
-  StreamStart_ = stream.Position;
   if (&stream == Stream_) {
     // The stream is about to be emptied: everything still unread is read first.
     for (int32_t index = 0; index < Count(); ++index)

@@ -155,7 +155,6 @@ void TResourceManager::Clear() {
   for (TResourceEntry& entry : Entries_)
     if (entry.Resource && entry.Resource->Manager() == this) entry.Resource->FreeData();
   Entries_.clear();
-  FileEntryCount_ = 0;
   DataEnd_ = 0;
   Modified_ = true;
 }

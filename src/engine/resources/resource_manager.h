@@ -112,13 +112,11 @@ class TResourceManager {
   int WriteDatabase(TDStream& stream);
 
   TDStream* Stream_ = nullptr;
-  int32_t StreamStart_ = 0;
   int32_t DataStart_ = 0;
   int32_t Tag_ = -1;
   int32_t Revision_ = 0;
   std::vector<const TResourceClass*> Classes_;
   std::vector<TResourceEntry> Entries_;
-  int32_t FileEntryCount_ = 0;
   TResourceKinds Kinds_{};
   bool Modified_ = false;
   int32_t DataEnd_ = 0;
