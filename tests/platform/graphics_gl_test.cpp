@@ -335,4 +335,34 @@ TEST_F(GLGraphicsDeviceTest, BlendsVerticesBetweenWorldMatricesByWeight) {
   Device->ReleaseBuffer(buffer);
 }
 
+TEST_F(GLGraphicsDeviceTest, AnswersFormatChecksForTexturesAndDepthBuffers) {
+  struct TCase {
+    uint32_t Usage;
+    TDeviceFormat Format;
+    bool Supported;
+  };
+  const TCase cases[] = {
+      {0, TDeviceFormat::A8R8G8B8, true},        {0, TDeviceFormat::R5G6B5, true},
+      {0, TDeviceFormat::A4R4G4B4, true},        {0, TDeviceFormat::L8, true},
+      {0, TDeviceFormat::P8, false},             {0, TDeviceFormat::V8U8, false},
+      {0, TDeviceFormat::D16, false},            {DeviceUsage::DepthStencil, TDeviceFormat::D24S8, true},
+      {DeviceUsage::DepthStencil, TDeviceFormat::D16, true},
+      {DeviceUsage::DepthStencil, TDeviceFormat::A8R8G8B8, false},
+      {DeviceUsage::RenderTarget, TDeviceFormat::A8R8G8B8, false},
+  };
+  for (const TCase& each : cases) {
+    TDeviceResult result = System->CheckDeviceFormat(0, TDeviceType::Hardware, TDeviceFormat::X8R8G8B8, each.Usage,
+                                                     TResourceKind::Texture, each.Format);
+    EXPECT_EQ(Succeeded(result), each.Supported)
+        << "format " << U(each.Format) << " usage " << each.Usage;
+  }
+  TDisplayMode mode;
+  ASSERT_EQ(System->GetAdapterDisplayMode(0, mode), TDeviceResult::Ok);
+  EXPECT_GT(mode.Width, 0u);
+  TDeviceCaps caps;
+  ASSERT_EQ(Device->GetDeviceCaps(caps), TDeviceResult::Ok);
+  EXPECT_GE(caps.MaxTextureBlendStages, 2u);
+  EXPECT_EQ(caps.MaxActiveLights, MaxDeviceLights);
+}
+
 }  // namespace
