@@ -1,0 +1,2 @@
+# rctool map reads terrain files and writes PNG top views.
+target_link_libraries(rctool PRIVATE rc_terrain rc_pixels)
