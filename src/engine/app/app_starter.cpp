@@ -1,0 +1,15 @@
+// The starter base: single-instance check and the neutral message filter.
+#include "engine/app/app_starter.h"
+
+TAppStarter::TAppStarter(TWindowSystem& system, const std::string& title,
+                         TWindowProc windowProc)
+    : WndProc(windowProc), WindowClassName("TAWindowClass(" + title + ")"), System_(system) {
+  SecondInstance = FindRunning(true);
+  Terminated = SecondInstance;
+}
+
+bool TAppStarter::FindRunning(bool activate) {
+  return System_.FindRunning(WindowClassName, activate);
+}
+
+TLResult TAppStarter::FilterMessage(uint32_t, TWParam, TLParam) { return 0; }

@@ -1,0 +1,131 @@
+// Reading the command line into a mode and the developer options.
+#include "engine/app/command_line.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace {
+
+// A window id in decimal or with a "0x" prefix in hexadecimal; 0 when it is neither.
+uint64_t ParseWindowId(const std::string& text) {
+  int base = 10;
+  size_t start = 0;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    start = 2;
+  }
+  uint64_t value = 0;
+  const char* first = text.data() + start;
+  const char* last = text.data() + text.size();
+  auto [end, error] = std::from_chars(first, last, value, base);
+  return error == std::errc() && end == last && first != last ? value : 0;
+}
+
+// A whole number in 1 .. limit, or 0.
+int32_t ParseCount(const std::string& text, int32_t limit) {
+  int32_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  bool whole = error == std::errc() && end == text.data() + text.size() && !text.empty();
+  return whole && value >= 1 && value <= limit ? value : 0;
+}
+
+// "WxH" with both sides in 1 .. 16384.
+bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
+  size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  width = ParseCount(text.substr(0, x), 16384);
+  height = ParseCount(text.substr(x + 1), 16384);
+  return width > 0 && height > 0;
+}
+
+}  // namespace
+
+TCommandLine ReadCommandLine(const std::vector<std::string>& arguments,
+                             const std::string& xscreensaverWindow) {
+  TCommandLine line;
+  if (!arguments.empty()) line.ProgramFile = arguments[0];
+  std::vector<std::string> saverArguments;
+  bool plainWindow = false;
+  uint64_t windowId = 0;
+
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    bool hasValue = i + 1 < arguments.size();
+    const std::string value = hasValue ? arguments[i + 1] : std::string();
+    if (argument == "--help") {
+      line.Help = true;
+    } else if (argument == "--windowed" || argument == "-window") {
+      plainWindow = true;
+      if (argument == "--windowed" && hasValue &&
+          ParseSize(value, line.WindowWidth, line.WindowHeight))
+        ++i;
+    } else if (argument == "--frames") {
+      line.Frames = hasValue ? ParseCount(value, INT32_MAX) : 0;
+      if (line.Frames == 0) line.Error = "--frames needs a whole number of frames above 0";
+      ++i;
+    } else if (argument == "--data") {
+      line.DataFolder = value;
+      if (value.empty()) line.Error = "--data needs a folder";
+      ++i;
+    } else if (argument == "-window-id") {
+      windowId = ParseWindowId(value);
+      if (windowId == 0) line.Error = "-window-id needs a window id (decimal or 0x hexadecimal)";
+      ++i;
+    } else if (argument == "-root") {
+      // Full screen, or XScreenSaver's window when it lends one (below).
+    } else if (argument.starts_with("--")) {
+      line.Error = "unknown option " + argument;
+    } else {
+      saverArguments.push_back(argument);
+    }
+    if (!line.Error.empty()) return line;
+  }
+
+  // Only the letter after the first character of the first argument counts: "/s",
+  // "-S" and "/s:1" give S, "/c:1234" gives C.
+  if (!saverArguments.empty() && saverArguments[0].size() > 1)
+    line.ModeLetter = static_cast<char>(std::toupper(static_cast<unsigned char>(saverArguments[0][1])));
+  if (line.ModeLetter == 'P' && saverArguments.size() > 1)
+    line.ParentWindow = ParseWindowId(saverArguments[1]);
+
+  if (line.ModeLetter == 'C') {
+    line.Mode = TSaverMode::Configure;
+  } else if (plainWindow) {
+    line.Mode = TSaverMode::Window;
+    line.ParentWindow = 0;
+  } else if (windowId != 0) {
+    line.Mode = TSaverMode::Embedded;
+    line.ParentWindow = windowId;
+  } else if (line.ParentWindow != 0) {
+    line.Mode = TSaverMode::Preview;
+  } else if (uint64_t lent = ParseWindowId(xscreensaverWindow); lent != 0) {
+    line.Mode = TSaverMode::Embedded;
+    line.ParentWindow = lent;
+  }
+  return line;
+}
+
+std::string CommandLineHelp(const std::string& programName) {
+  return "Usage: " + programName + " [mode] [options]\n"
+         "\n"
+         "Screen-saver modes:\n"
+         "  /s, -s            full screen (also with no mode); ends on mouse activity,\n"
+         "                    on losing the focus, or on a key other than the view keys\n"
+         "  /p <window>       preview inside the given native window\n"
+         "  /c                show the settings notice and end\n"
+         "XScreenSaver modes:\n"
+         "  -root             full screen, or the window XScreenSaver lends through\n"
+         "                    the XSCREENSAVER_WINDOW variable\n"
+         "  -window-id <id>   draw into the given X window (decimal or 0x hexadecimal)\n"
+         "  -window           an ordinary window\n"
+         "Developer options:\n"
+         "  --windowed [WxH]  an ordinary window, 800x600 unless a size is given\n"
+         "  --frames N        stop after N frames\n"
+         "  --data DIR        the installation folder holding the data files\n"
+         "  --help            this text\n"
+         "\n"
+         "The installation folder is --data, else $RCSSAVER_HOME, else the folder data\n"
+         "beside the program, else the installed one. The settings file rcssaver.ini is\n"
+         "kept there when that folder is writable, else in $XDG_CONFIG_HOME/rcssaver\n"
+         "(~/.config/rcssaver).\n";
+}

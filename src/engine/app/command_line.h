@@ -1,0 +1,37 @@
+// The program's command line: the screen-saver forms ("/s", "/p <window>",
+// "/c"), the XScreenSaver forms ("-root", "-window", "-window-id <id>" and the
+// XSCREENSAVER_WINDOW variable) and the developer options.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class TSaverMode {
+  FullScreen,  // top-most pop-up over the desktop
+  Preview,     // child of a given window, paced at 30 ms a frame
+  Embedded,    // draws into a given window (XScreenSaver); input as in preview
+  Window,      // an ordinary window that mouse and focus do not end
+  Configure,   // the info box, then the end
+};
+
+struct TCommandLine {
+  std::string ProgramFile;  // the first element, as given
+  char ModeLetter = 0;      // upper-cased letter of the screen-saver argument, or 0
+  TSaverMode Mode = TSaverMode::FullScreen;
+  uint64_t ParentWindow = 0;  // native id of the preview or embedding window
+  int32_t WindowWidth = 0;    // --windowed WxH; 0 for the default size
+  int32_t WindowHeight = 0;
+  int32_t Frames = 0;  // --frames N; 0 runs until a stop rule
+  std::string DataFolder;  // --data DIR
+  bool Help = false;
+  std::string Error;  // non-empty when the command line cannot be used
+};
+
+// Reads the arguments (the first is the program file). xscreensaverWindow is the
+// XSCREENSAVER_WINDOW variable: when set, full-screen mode draws into that window.
+TCommandLine ReadCommandLine(const std::vector<std::string>& arguments,
+                             const std::string& xscreensaverWindow);
+
+// The --help text.
+std::string CommandLineHelp(const std::string& programName);

@@ -1,0 +1,25 @@
+// The settings of the game application, registered group by group before the
+// settings file is read; the registration order is the order of the file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class TConfig;
+
+// The render modes the settings name, by index.
+extern const std::vector<std::string> kVideoModeNames;   // "Windowed", "320x240", ...
+extern const std::vector<std::string> kColorDepthNames;  // "16 bit", "32 bit"
+extern const std::vector<std::string> kSpecularNames;    // "None", "Fast", "Quality"
+extern const std::vector<std::string> kDetailNames;      // "Low", "High"
+// The kinds of a player slot, by index: "Off", "", "Human", "Easy", "Medium", "Hard".
+extern const std::vector<std::string> kPlayerKindNames;
+
+// "FirstStart".
+void RegisterFirstStartSettings(TConfig& config);
+// "Player01Name" .. "Player08Name", "Player01AI" .. "Player08AI", "FastAI", "CameraControlSpeed".
+void RegisterGamePlayerSettings(TConfig& config);
+// "VideoMode" (1024x768 selected), "ColorDepth" (16 bit selected), "ZBufferDepth", "Detail", "Specular".
+void RegisterVideoSettings(TConfig& config);
+// "SoundVolume", "MusicVolume".
+void RegisterSoundSettings(TConfig& config);

@@ -1,0 +1,12 @@
+// Finding the installation folder, the folder of the data files and the
+// program's current directory.
+#pragma once
+
+#include <string>
+
+class TWindowSystem;
+
+// The --data option when given; else the RCSSAVER_HOME variable when set; else the
+// folder "data" beside the program when it exists; else the folder the program was
+// built to be installed with.
+std::string FindInstallationFolder(const std::string& dataOption, TWindowSystem& system);

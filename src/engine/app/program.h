@@ -1,0 +1,25 @@
+// The program entry: command line, installation folder, starter, application
+// and the frame loop, on whatever window system it is given.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TApp;
+class TScreenSaverStarter;
+class TWindowSystem;
+
+inline constexpr const char* kProgramTitle = "Raze a Cove Screensaver";
+inline constexpr const char* kProgramAppName = "rcssaver";
+
+// Makes the (not yet set up) application for the starter.
+using TAppFactory =
+    std::function<std::unique_ptr<TApp>(const std::string& title, TScreenSaverStarter& starter)>;
+
+// Runs the program with the given arguments (the first is the program file) until a
+// stop rule ends it. The exit status: 0, also for the configuration mode and a second
+// instance; 1 when the application's set-up failed; 2 for a bad command line.
+int RunProgram(TWindowSystem& system, const std::vector<std::string>& arguments,
+               const TAppFactory& makeApp);

@@ -1,0 +1,78 @@
+// A scripted window system for tests: messages are queued by the test, the clock
+// moves only when the test or Sleep moves it, and every outward effect (windows,
+// default-procedure calls, message boxes, links, activations) is recorded.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/window_message_queue.h"
+#include "platform/window_system.h"
+
+class TFakeWindowSystem : public TWindowSystem {
+ public:
+  struct TFakeWindow {
+    TWindowParams Params;
+    bool Exists = true;
+    bool Minimized = false;
+  };
+
+  // ---- Script ----
+  // Appends a message for the window (the first window when 0).
+  void Queue(uint32_t message, TWParam wParam = 0, TLParam lParam = 0, TWindowHandle window = 0);
+
+  TRect Desktop{0, 0, 1024, 768};
+  std::map<TNativeWindowId, TRect> ForeignWindows;
+  std::map<std::string, std::string> Environment;
+  std::string ProgramFolderPath = "/opt/rcssaver";
+  bool FoldersWritable = true;
+  bool RunningElsewhere = false;  // another process holds every window class
+  bool FailWindowCreation = false;
+  uint32_t Ticks = 1000;          // Sleep advances it
+
+  // ---- Record ----
+  std::vector<TFakeWindow> Windows;  // handle n is Windows[n - 1]
+  std::vector<TWindowMessage> DefaultCalls;  // every message the default procedure saw
+  std::vector<std::string> MessageBoxes;     // caption + ": " + text
+  std::vector<std::string> OpenedLinks;
+  std::vector<std::string> ActivationsSent;  // class names FindRunning activated
+  std::vector<uint32_t> Sleeps;
+  TWindowHandle Active = 0;
+  bool ScreenSaverRunning = false;
+
+  // ---- TWindowSystem ----
+  TRect DesktopRect() override { return Desktop; }
+  bool ForeignWindowRect(TNativeWindowId window, TRect& rect) override;
+  TWindowHandle CreateAppWindow(const TWindowParams& params) override;
+  void DestroyWindow(TWindowHandle window) override;
+  bool WindowExists(TWindowHandle window) override;
+  TWindowHandle ActiveWindow() override { return Active; }
+  bool SetForegroundWindow(TWindowHandle window) override;
+  bool IsMinimized(TWindowHandle window) override;
+  void RestoreWindow(TWindowHandle window) override;
+  void SetScreenSaverRunning(bool running) override { ScreenSaverRunning = running; }
+  bool PeekMessage(TWindowMessage& message) override;
+  void PostMessage(TWindowHandle window, uint32_t message, TWParam wParam,
+                   TLParam lParam) override;
+  void PostQuitMessage(int exitCode) override;
+  TLResult SendMessage(TWindowHandle window, uint32_t message, TWParam wParam,
+                       TLParam lParam) override;
+  TLResult DefWindowProc(TWindowHandle window, uint32_t message, TWParam wParam,
+                         TLParam lParam) override;
+  uint32_t GetTickCount() override { return Ticks; }
+  void Sleep(uint32_t milliseconds) override;
+  void MessageBox(const std::string& text, const std::string& caption) override;
+  void OpenLink(const std::string& target) override { OpenedLinks.push_back(target); }
+  bool FindRunning(const std::string& className, bool activate) override;
+  std::string GetEnvironment(const std::string& name) override;
+  std::string ProgramFolder() override { return ProgramFolderPath; }
+  bool IsFolderWritable(const std::string&) override { return FoldersWritable; }
+
+  size_t PendingMessages() const { return Queue_.Size(); }
+
+ private:
+  TFakeWindow* Find(TWindowHandle window);
+
+  TWindowMessageQueue Queue_;
+};

@@ -1,0 +1,362 @@
+// The SDL2 window system.
+#include "platform/sdl/sdl_window_system.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "platform/sdl/sdl_messages.h"
+#include "platform/sdl/single_instance.h"
+#include "platform/sdl/termination_signals.h"
+#include "platform/sdl/x11_windows.h"
+
+extern char** environ;
+
+namespace {
+
+uint32_t EventWindowId(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT: return event.window.windowID;
+    case SDL_MOUSEMOTION: return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    case SDL_MOUSEWHEEL: return event.wheel.windowID;
+    case SDL_KEYDOWN: case SDL_KEYUP: return event.key.windowID;
+    case SDL_TEXTINPUT: return event.text.windowID;
+    default: return 0;
+  }
+}
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != 0) return true;
+  }
+  return false;
+}
+
+std::string WithUnixLineEnds(std::string text) {
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+    text.erase(at, 1);
+  return text;
+}
+
+}  // namespace
+
+TSdlWindowSystem::TSdlWindowSystem() {
+  // Signals end the program through the message queue (below), not through SDL_QUIT.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Only the full-screen saver holds the system's own saver off (SetScreenSaverRunning).
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // A lent window gets an OpenGL context like our own.
+  SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+  WatchTerminationSignals();
+}
+
+TSdlWindowSystem::~TSdlWindowSystem() {
+  bool vanished = false;
+  for (auto& [handle, entry] : Windows_) {
+    TRect ignored;
+    bool foreign = entry.Kind == TWindowKind::Child || entry.Kind == TWindowKind::Embedded;
+    if (foreign && X11_ && !entry.Vanished && !x11::ForeignWindowRect(entry.NativeId, ignored))
+      entry.Vanished = true;
+    vanished = vanished || entry.Vanished;
+  }
+  // SDL would wait for the unmapping of a window that no longer exists: a process that
+  // lost its window leaves SDL as it is and lets the system clean up.
+  if (VideoStarted_ && !vanished) {
+    for (auto& [handle, entry] : Windows_) SDL_DestroyWindow(entry.Window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (X11_) x11::Close();
+  ReapLinkOpeners();
+}
+
+bool TSdlWindowSystem::StartVideo() {
+  if (VideoStarted_ || VideoFailed_) return VideoStarted_;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::cerr << "rcssaver: cannot start the video system: " << SDL_GetError() << '\n';
+    VideoFailed_ = true;
+    return false;
+  }
+  VideoStarted_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  X11_ = driver != nullptr && std::strcmp(driver, "x11") == 0;
+  if (X11_) x11::TrapErrors();
+  return true;
+}
+
+SDL_Window* TSdlWindowSystem::GetSdlWindow(TWindowHandle window) const {
+  auto found = Windows_.find(window);
+  return found == Windows_.end() ? nullptr : found->second.Window;
+}
+
+TSdlWindowSystem::TWindowEntry* TSdlWindowSystem::Find(TWindowHandle window) {
+  auto found = Windows_.find(window);
+  return found == Windows_.end() ? nullptr : &found->second;
+}
+
+TWindowHandle TSdlWindowSystem::MainWindow() const {
+  for (const auto& [handle, entry] : Windows_)
+    if (!entry.Destroyed) return handle;
+  return 0;
+}
+
+TRect TSdlWindowSystem::DesktopRect() {
+  SDL_Rect bounds;
+  if (!StartVideo() || SDL_GetDisplayBounds(0, &bounds) != 0) return {};
+  return {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+}
+
+bool TSdlWindowSystem::ForeignWindowRect(TNativeWindowId window, TRect& rect) {
+  return StartVideo() && X11_ && x11::ForeignWindowRect(window, rect);
+}
+
+SDL_Window* TSdlWindowSystem::MakeSdlWindow(const TWindowParams& params) {
+  const TRect& r = params.Rect;
+  const char* title = params.Title.c_str();
+  switch (params.Kind) {
+    case TWindowKind::Popup:
+      return SDL_CreateWindow(title, r.Left, r.Top, r.Width(), r.Height(),
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS |
+                                  SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    case TWindowKind::Plain:
+      return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, r.Width(),
+                              r.Height(), SDL_WINDOW_OPENGL);
+    case TWindowKind::Child: {
+      if (!X11_) {
+        SDL_SetError("a window inside another program's window needs X11");
+        return nullptr;
+      }
+      SDL_Window* window = SDL_CreateWindow(title, 0, 0, r.Width(), r.Height(),
+                                            SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS |
+                                                SDL_WINDOW_HIDDEN);
+      if (window != nullptr && !x11::Reparent(window, params.Parent)) {
+        SDL_DestroyWindow(window);
+        SDL_SetError("window 0x%llx cannot take a child window",
+                     static_cast<unsigned long long>(params.Parent));
+        return nullptr;
+      }
+      if (window != nullptr) SDL_ShowWindow(window);
+      return window;
+    }
+    case TWindowKind::Embedded: {
+      SDL_Window* window =
+          SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(params.Parent)));
+      // SDL selects no input on a window it did not create.
+      if (window != nullptr && X11_) x11::SelectInput(window);
+      return window;
+    }
+  }
+  return nullptr;
+}
+
+TWindowHandle TSdlWindowSystem::CreateAppWindow(const TWindowParams& params) {
+  if (!StartVideo()) return 0;
+  if (Instance_ == nullptr) {
+    auto claim = std::make_unique<TSingleInstance>(params.ClassName);
+    if (!claim->Claimed()) {
+      std::cerr << "rcssaver: another instance is running\n";
+      return 0;
+    }
+    Instance_ = std::move(claim);
+  }
+  SDL_Window* window = MakeSdlWindow(params);
+  if (window == nullptr) {
+    std::cerr << "rcssaver: cannot open the window: " << SDL_GetError() << '\n';
+    return 0;
+  }
+  const TWindowHandle handle = SDL_GetWindowID(window);
+  TWindowEntry& entry = Windows_[handle];
+  entry.Window = window;
+  entry.Kind = params.Kind;
+  entry.Proc = params.Proc;
+  entry.NativeId = X11_ ? x11::NativeId(window) : 0;
+  if (params.Kind == TWindowKind::Child || params.Kind == TWindowKind::Embedded) {
+    // Their destruction by the other program arrives as a raw X event.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  }
+  if (params.Kind == TWindowKind::Popup) {
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
+  }
+  return handle;
+}
+
+void TSdlWindowSystem::DestroyWindow(TWindowHandle window) {
+  TWindowEntry* entry = Find(window);
+  if (entry == nullptr || entry->Destroyed) return;
+  // A lent window is not ours to hide.
+  if (!entry->Vanished && entry->Kind != TWindowKind::Embedded) SDL_HideWindow(entry->Window);
+  SendMessage(window, WM_DESTROY, 0, 0);
+  entry->Destroyed = true;
+}
+
+bool TSdlWindowSystem::WindowExists(TWindowHandle window) {
+  TWindowEntry* entry = Find(window);
+  return entry != nullptr && !entry->Destroyed;
+}
+
+TWindowHandle TSdlWindowSystem::ActiveWindow() {
+  if (!VideoStarted_) return 0;
+  SDL_Window* focus = SDL_GetKeyboardFocus();
+  TWindowHandle handle = focus != nullptr ? SDL_GetWindowID(focus) : 0;
+  return WindowExists(handle) ? handle : 0;
+}
+
+bool TSdlWindowSystem::SetForegroundWindow(TWindowHandle window) {
+  if (!WindowExists(window)) return false;
+  SDL_RaiseWindow(Find(window)->Window);
+  return true;
+}
+
+bool TSdlWindowSystem::IsMinimized(TWindowHandle window) {
+  return WindowExists(window) &&
+         (SDL_GetWindowFlags(Find(window)->Window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void TSdlWindowSystem::RestoreWindow(TWindowHandle window) {
+  if (WindowExists(window)) SDL_RestoreWindow(Find(window)->Window);
+}
+
+void TSdlWindowSystem::SetScreenSaverRunning(bool running) {
+  if (!VideoStarted_) return;
+  if (running)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+}
+
+void TSdlWindowSystem::WindowVanished(TWindowHandle window) {
+  TWindowEntry* entry = Find(window);
+  if (entry == nullptr || entry->Destroyed) return;
+  entry->Vanished = true;
+  DestroyWindow(window);
+}
+
+void TSdlWindowSystem::Pump() {
+  if (TakeTerminationRequest()) {
+    if (TWindowHandle main = MainWindow(); main != 0)
+      Queue_.Post({main, WM_CLOSE, 0, 0});
+    else
+      PostQuitMessage(0);
+  }
+  if (Instance_ != nullptr && Instance_->TakeActivation()) {
+    if (TWindowHandle main = MainWindow(); main != 0) {
+      SDL_RaiseWindow(Find(main)->Window);
+      Queue_.Post({main, WM_ACTIVATE_RUNNING, 0, 513});
+    }
+  }
+  ReapLinkOpeners();
+  if (!VideoStarted_) return;
+
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_SYSWMEVENT) {
+      if (uint64_t gone = x11::DestroyedWindow(event); gone != 0)
+        for (auto& [handle, entry] : Windows_)
+          if (entry.NativeId == gone) WindowVanished(handle);
+      continue;
+    }
+    const TWindowHandle handle = EventWindowId(event);
+    TWindowEntry* entry = Find(handle);
+    if (entry == nullptr || entry->Destroyed) continue;
+    TSdlWindowInfo info;
+    info.Handle = handle;
+    info.TopLevel = entry->Kind == TWindowKind::Popup || entry->Kind == TWindowKind::Plain;
+    SDL_GetWindowPosition(entry->Window, &info.ScreenX, &info.ScreenY);
+    Translated_.clear();
+    TranslateSdlEvent(event, &info, Translated_);
+    for (const TWindowMessage& message : Translated_) Queue_.PostInput(message);
+  }
+  if (X11_)
+    for (auto& [handle, entry] : Windows_)
+      if (!entry.Destroyed && entry.NativeId != 0 && x11::TakeErrorOn(entry.NativeId))
+        WindowVanished(handle);
+}
+
+bool TSdlWindowSystem::PeekMessage(TWindowMessage& message) {
+  Pump();
+  return Queue_.Take(message);
+}
+
+void TSdlWindowSystem::PostMessage(TWindowHandle window, uint32_t message, TWParam wParam,
+                                   TLParam lParam) {
+  Queue_.Post({window, message, wParam, lParam});
+}
+
+void TSdlWindowSystem::PostQuitMessage(int exitCode) { Queue_.PostQuit(exitCode); }
+
+TLResult TSdlWindowSystem::SendMessage(TWindowHandle window, uint32_t message, TWParam wParam,
+                                       TLParam lParam) {
+  TWindowEntry* entry = Find(window);
+  if (entry == nullptr || entry->Destroyed || entry->Proc == nullptr) return 0;
+  return entry->Proc(*this, window, message, wParam, lParam);
+}
+
+uint32_t TSdlWindowSystem::GetTickCount() {
+  auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+void TSdlWindowSystem::Sleep(uint32_t milliseconds) {
+  if (milliseconds == 0)
+    std::this_thread::yield();
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void TSdlWindowSystem::MessageBox(const std::string& text, const std::string& caption) {
+  const std::string plain = WithUnixLineEnds(text);
+  if (HasDisplay() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(),
+                                               plain.c_str(), nullptr) == 0)
+    return;
+  std::cerr << caption << ": " << plain << '\n';
+}
+
+void TSdlWindowSystem::OpenLink(const std::string& target) {
+  std::string program = "xdg-open";
+  std::string argument = target;
+  char* arguments[] = {program.data(), argument.data(), nullptr};
+  pid_t child = 0;
+  int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ);
+  if (error != 0) {
+    std::cerr << "rcssaver: cannot open " << target << ": " << std::strerror(error) << '\n';
+    return;
+  }
+  LinkOpeners_.push_back(child);
+}
+
+void TSdlWindowSystem::ReapLinkOpeners() {
+  std::erase_if(LinkOpeners_, [](pid_t child) {
+    int status = 0;
+    return waitpid(child, &status, WNOHANG) != 0;
+  });
+}
+
+bool TSdlWindowSystem::FindRunning(const std::string& className, bool activate) {
+  return TSingleInstance::Notify(className, activate);
+}
+
+std::string TSdlWindowSystem::GetEnvironment(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  return value != nullptr ? value : "";
+}
+
+std::string TSdlWindowSystem::ProgramFolder() {
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : program.parent_path().string();
+}
+
+bool TSdlWindowSystem::IsFolderWritable(const std::string& folder) {
+  return access(folder.c_str(), W_OK) == 0;
+}

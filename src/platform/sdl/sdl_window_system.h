@@ -1,0 +1,83 @@
+// The window system on SDL2 (with Xlib for windows of other programs): SDL
+// windows made for OpenGL, SDL events translated into window messages, the
+// per-user instance claim, xdg-open for links, and termination signals.
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/window_message_queue.h"
+#include "platform/window_system.h"
+
+struct SDL_Window;
+class TSingleInstance;
+
+class TSdlWindowSystem : public TWindowSystem {
+ public:
+  // Sets SDL's hints and watches the termination signals; video starts with the
+  // first window.
+  TSdlWindowSystem();
+  // Frees the windows (after every device drawing into them is gone) and SDL's video.
+  ~TSdlWindowSystem() override;
+  TSdlWindowSystem(const TSdlWindowSystem&) = delete;
+  TSdlWindowSystem& operator=(const TSdlWindowSystem&) = delete;
+
+  // The SDL window behind a handle, for the graphics device; null when there is none.
+  SDL_Window* GetSdlWindow(TWindowHandle window) const;
+
+  TRect DesktopRect() override;
+  bool ForeignWindowRect(TNativeWindowId window, TRect& rect) override;
+  TWindowHandle CreateAppWindow(const TWindowParams& params) override;
+  void DestroyWindow(TWindowHandle window) override;
+  bool WindowExists(TWindowHandle window) override;
+  TWindowHandle ActiveWindow() override;
+  bool SetForegroundWindow(TWindowHandle window) override;
+  bool IsMinimized(TWindowHandle window) override;
+  void RestoreWindow(TWindowHandle window) override;
+  void SetScreenSaverRunning(bool running) override;
+  bool PeekMessage(TWindowMessage& message) override;
+  void PostMessage(TWindowHandle window, uint32_t message, TWParam wParam,
+                   TLParam lParam) override;
+  void PostQuitMessage(int exitCode) override;
+  TLResult SendMessage(TWindowHandle window, uint32_t message, TWParam wParam,
+                       TLParam lParam) override;
+  uint32_t GetTickCount() override;
+  void Sleep(uint32_t milliseconds) override;
+  void MessageBox(const std::string& text, const std::string& caption) override;
+  void OpenLink(const std::string& target) override;
+  bool FindRunning(const std::string& className, bool activate) override;
+  std::string GetEnvironment(const std::string& name) override;
+  std::string ProgramFolder() override;
+  bool IsFolderWritable(const std::string& folder) override;
+
+ private:
+  struct TWindowEntry {
+    SDL_Window* Window = nullptr;
+    TWindowKind Kind = TWindowKind::Plain;
+    TWindowProc Proc = nullptr;
+    uint64_t NativeId = 0;  // the X window, when the driver is X11
+    bool Destroyed = false;
+    bool Vanished = false;  // destroyed by another program
+  };
+
+  bool StartVideo();
+  SDL_Window* MakeSdlWindow(const TWindowParams& params);
+  TWindowEntry* Find(TWindowHandle window);
+  TWindowHandle MainWindow() const;
+  // Moves SDL's events, signals, activation requests and vanished windows into the queue.
+  void Pump();
+  void WindowVanished(TWindowHandle window);
+  void ReapLinkOpeners();
+
+  bool VideoStarted_ = false;
+  bool VideoFailed_ = false;
+  bool X11_ = false;
+  std::map<TWindowHandle, TWindowEntry> Windows_;
+  TWindowMessageQueue Queue_;
+  std::unique_ptr<TSingleInstance> Instance_;
+  std::vector<pid_t> LinkOpeners_;
+  std::vector<TWindowMessage> Translated_;  // scratch of Pump
+};

@@ -1,0 +1,20 @@
+// The default window procedure shared by every window system.
+#include "platform/window_system.h"
+
+TLResult TWindowSystem::DefWindowProc(TWindowHandle window, uint32_t message, TWParam wParam,
+                                      TLParam lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(window, WM_CLOSE, 0, 0);
+      return 0;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK::F4 && (lParam & (1 << 29)) != 0)
+        SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,125 @@
+// The program entry on the fake window system: the frame loop, its exit status,
+// the installation folder and the settings file written at exit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app_test_support.h"
+#include "engine/app/installation_folder.h"
+#include "engine/app/program.h"
+
+namespace {
+
+// RunProgram enters the installation folder; each test gets its own and the
+// current directory back.
+class ProgramTest : public testing::Test {
+ protected:
+  ProgramTest() : Before_(std::filesystem::current_path()) {}
+  ~ProgramTest() override { std::filesystem::current_path(Before_); }
+
+  int Run(std::vector<std::string> arguments) {
+    return RunIn(Data.Path().string(), std::move(arguments));
+  }
+  int RunIn(const std::string& folder, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "/usr/bin/rcssaver");
+    arguments.insert(arguments.end(), {"--data", folder});
+    return RunProgram(System, arguments, [](const std::string& title, TScreenSaverStarter& s) {
+      return std::make_unique<TSaverShellApp>(title, &s);
+    });
+  }
+
+  int Count(uint32_t sleep) const {
+    return static_cast<int>(std::count(System.Sleeps.begin(), System.Sleeps.end(), sleep));
+  }
+
+  TTempFolder Data;
+  TFakeWindowSystem System;
+
+ private:
+  std::filesystem::path Before_;
+};
+
+TEST_F(ProgramTest, RunsTheFramesAndWritesTheRegisteredSettingsInOrder) {
+  EXPECT_EQ(Run({"/s", "--frames", "3"}), 0);
+  std::string expected = "Data = \r\nFirstStart = Yes\r\n";
+  for (int n = 1; n <= 8; ++n)
+    expected += "Player0" + std::to_string(n) + "Name = Player " + std::to_string(n) + "\r\n";
+  for (int n = 1; n <= 8; ++n) expected += "Player0" + std::to_string(n) + "AI = Human\r\n";
+  expected +=
+      "FastAI = On\r\nCameraControlSpeed = 10\r\nVideoMode = 1024x768\r\nColorDepth = 16 bit\r\n"
+      "ZBufferDepth = 16 bit\r\nDetail = High\r\nSpecular = Quality\r\nSoundVolume = 100\r\n"
+      "MusicVolume = 50\r\n";
+  EXPECT_EQ(ReadText(Data.File("rcssaver.ini")), expected);
+}
+
+TEST_F(ProgramTest, ASettingsFileChangesTheValuesThatAreWrittenBack) {
+  WriteText(Data.File("rcssaver.ini"), "# mine\r\nDetail = Low\r\nHints = 1\r\n");
+  EXPECT_EQ(Run({"--frames", "1"}), 0);
+  std::string text = ReadText(Data.File("rcssaver.ini"));
+  EXPECT_NE(text.find("\r\nDetail = Low\r\n"), std::string::npos) << text;
+  EXPECT_TRUE(text.ends_with("MusicVolume = 50\r\nHints = 1\r\n")) << text;
+}
+
+TEST_F(ProgramTest, StopsByTheSaverRulesAndWritesTheSettings) {
+  for (int i = 0; i < 10; ++i) System.Queue(WM_MOUSEMOVE);
+  EXPECT_EQ(Run({"/s"}), 0);
+  EXPECT_EQ(System.PendingMessages(), 0u);
+  EXPECT_TRUE(std::filesystem::exists(Data.File("rcssaver.ini")));
+}
+
+TEST_F(ProgramTest, ConfigurationModeAndASecondInstanceEndAtOnceWithoutSettings) {
+  EXPECT_EQ(Run({"/c"}), 0);
+  EXPECT_EQ(System.MessageBoxes.size(), 1u);
+  System.RunningElsewhere = true;
+  EXPECT_EQ(Run({"/s"}), 0);
+  EXPECT_EQ(System.ActivationsSent.size(), 1u);
+  EXPECT_TRUE(System.Sleeps.empty()) << "no frame ran";
+  EXPECT_FALSE(std::filesystem::exists(Data.File("rcssaver.ini")));
+}
+
+TEST_F(ProgramTest, WithoutItsInstallationFolderTheSettingsGoToTheUsersFolder) {
+  TTempFolder home;
+  System.Environment["XDG_CONFIG_HOME"] = home.Path().string();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunIn(Data.File("missing"), {"--frames", "1"}), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot use the installation folder"),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(home.File("rcssaver/rcssaver.ini")));
+}
+
+TEST_F(ProgramTest, OnlyThePreviewIsPaced) {
+  System.ForeignWindows[77] = TRect{0, 0, 152, 112};
+  Run({"/p", "77", "--frames", "3"});
+  EXPECT_EQ(Count(30), 3);
+  System.Sleeps.clear();
+  Run({"-window-id", "77", "--frames", "3"});
+  EXPECT_EQ(Count(30), 0) << "a lent window is not paced";
+}
+
+TEST_F(ProgramTest, ExitStatus) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run({"--frames", "x"}), 2);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("--frames"), std::string::npos);
+  System.FailWindowCreation = true;
+  EXPECT_EQ(Run({"/s"}), 1) << "no window: the set-up failed";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("--windowed"), std::string::npos);
+}
+
+TEST(InstallationFolderTest, OptionThenVariableThenBesideTheProgramThenInstalled) {
+  TTempFolder program;
+  TFakeWindowSystem system;
+  system.ProgramFolderPath = program.Path().string();
+  const std::string installed = FindInstallationFolder("", system);
+  EXPECT_TRUE(installed.ends_with("/share/rcssaver")) << installed;
+
+  std::filesystem::create_directory(program.File("data"));
+  EXPECT_EQ(FindInstallationFolder("", system), program.File("data"));
+  system.Environment["RCSSAVER_HOME"] = "/srv/home";
+  EXPECT_EQ(FindInstallationFolder("", system), "/srv/home");
+  EXPECT_EQ(FindInstallationFolder("/srv/option", system), "/srv/option");
+}
+
+}  // namespace
