@@ -99,6 +99,24 @@ TEST_F(DX8DrawingTest, TexturesAreCutToTheDeviceLimitsWithTheirMipLevels) {
   EXPECT_EQ(CallsStartingWith("CreateTexture").size(), 1u);
 }
 
+TEST_F(DX8DrawingTest, SquareOnlyDevicesGetTheImageStretchedToASquare) {
+  System->Script.Caps.TextureCaps = TDeviceCaps::TextureSquareOnly;
+  Start();
+  const int32_t image = AddImage(Resources, "Strip", 4, 2, {1, 2, 3, 4, 5, 6, 7, 8});
+  ASSERT_EQ(Renderer->LoadTexture(image, -1), 0);
+  EXPECT_EQ(Renderer->Textures[0].Width, 4);
+  EXPECT_EQ(Renderer->Textures[0].Height, 4);
+  const TDeviceTexture* texture = Device().Resources().FindTexture(TTextureId(Renderer->Textures[0].Texture));
+  ASSERT_EQ(texture->Levels.size(), 3u);
+  const TTextureLevel& level = texture->Levels[0];
+  uint32_t rows[4];
+  for (uint32_t y = 0; y < 4; ++y) std::memcpy(&rows[y], level.Bits.data() + y * level.Pitch + 4, 4);
+  EXPECT_EQ(rows[0], 2u);
+  EXPECT_EQ(rows[1], 2u);
+  EXPECT_EQ(rows[2], 6u);
+  EXPECT_EQ(rows[3], 6u);
+}
+
 TEST_F(DX8DrawingTest, TexturesTakeASupportedFormatAndFailCleanly) {
   Start();
   // An engine-only three-byte format goes to the first supported entry of its row.
