@@ -135,6 +135,20 @@ TEST_F(DX8DeviceTest, LostDeviceIsRestoredWithEveryStoredState) {
   EXPECT_EQ(Renderer->FramesSince(), 2);
 }
 
+TEST_F(DX8DeviceTest, TryResetDeviceResetsOnlyADeviceReadyForIt) {
+  ASSERT_EQ(StartWindowed(), start_result::Ok);
+  ASSERT_EQ(Renderer->Streams->AddStream(4096, 0, 0, 2, false), 0);
+  System->Script.CooperativeLevel = TDeviceResult::DeviceLost;
+  EXPECT_FALSE(Renderer->TryResetDevice());
+  EXPECT_EQ(Renderer->RendererState, renderer_state::NeedsRestore);
+  EXPECT_EQ(Clock.Sleeps.back(), 1u);
+
+  System->Script.CooperativeLevel = TDeviceResult::DeviceNotReset;
+  EXPECT_TRUE(Renderer->TryResetDevice());
+  EXPECT_EQ(CallsStartingWith("Reset").size(), 1u);
+  EXPECT_EQ(Device().Resources().Buffers().size(), 1u);
+}
+
 TEST_F(DX8DeviceTest, ActivationRestoresAndSuspensionStopsPresenting) {
   ASSERT_EQ(StartWindowed(), start_result::Ok);
   Renderer->HandleEvent(renderer_event::Suspend, 0, 0);

@@ -158,6 +158,7 @@ void TRenderer::SetAspectFactor(float factor) {
 // ---- Materials ----
 
 TMaterial* TRenderer::AddMaterial(std::unique_ptr<TMaterial> material) {
+  RC_ASSERT(material != nullptr, "TRenderer.AddMaterial: Material is nil");
   if (TMaterial* existing = FindMaterial(material->Name)) return existing;
   Materials.push_back(std::move(material));
   return Materials.back().get();
