@@ -1,1 +1,1 @@
-rc_fuzzer(terrain LABEL terrain SOURCES terrain_fuzzer.cpp LIBS rc_terrain)
+rc_fuzzer(terrain LABEL terrain SOURCES terrain_fuzzer.cpp LIBS rc_height_map)

@@ -1,2 +1,2 @@
 # rctool map reads terrain files and writes PNG top views.
-target_link_libraries(rctool PRIVATE rc_terrain rc_pixels)
+target_link_libraries(rctool PRIVATE rc_height_map rc_pixels)
