@@ -1,0 +1,76 @@
+// The landscape items: TLandscape shows a height map (not owned) through a
+// terrain mesh generator; TIslandLandcape (the name scene files store) is the
+// game's island, TBigLandscape an endless view-dependent terrain.
+#pragma once
+
+#include <string_view>
+
+#include "engine/world/item.h"
+
+class THCNMap;
+class TIslandTesselator;
+class TBigLandscapeTesselator;
+
+namespace landscape_property {
+inline constexpr std::string_view IslandXScale = "Island X scale";
+inline constexpr std::string_view IslandYScale = "Island Y scale";
+inline constexpr std::string_view IslandZScale = "Island Z scale";
+inline constexpr std::string_view TextureScale = "Texture scale";
+inline constexpr std::string_view IslandThickness = "Island thickness";
+inline constexpr std::string_view XAccuracy = "X accuracy";
+inline constexpr std::string_view ZAccuracy = "Z accuracy";
+inline constexpr std::string_view TextureMagnifyFactor = "Texture magnify factor";
+inline constexpr std::string_view DepthOfView = "Depth of view";
+inline constexpr std::string_view SmoothAmount = "Smooth amount";
+}  // namespace landscape_property
+
+class TLandscape : public TItem {
+ public:
+  using TItem::TItem;
+
+  // Attaches the map (null detaches) and hands it the world's lights.
+  virtual void SetMap(THCNMap* M);
+  // Digs a crater into the map; the main mesh is laid out anew.
+  virtual void MakeCrater(float Radius, float X, float Z);
+
+  THCNMap* Map = nullptr;  // not owned
+  // The largest world X and Z that the map covers.
+  float MaxX = 0, MaxZ = 0;
+};
+
+class TIslandLandcape : public TLandscape {
+ public:
+  static const TItemClass Class;
+  using TLandscape::TLandscape;
+  const TItemClass& GetClass() const override { return Class; }
+
+  void CreateDefaults() override;
+  // Hands the map to the island mesh, keeping the mesh's settings.
+  void SetMap(THCNMap* M) override;
+  // Scales, texture scale and thickness (missing ones count as 0); the
+  // thickness also becomes the map's.
+  int32_t SetProperties(const TProperties& List) override;
+  void GetProperties(TProperties& List) const override;
+
+ private:
+  TIslandTesselator* Mesh() const;
+};
+
+class TBigLandscape : public TLandscape {
+ public:
+  static const TItemClass Class;
+  using TLandscape::TLandscape;
+  const TItemClass& GetClass() const override { return Class; }
+
+  void CreateDefaults() override;
+  void SetMap(THCNMap* M) override;
+  // The five settings follow the inherited properties in a fixed order and
+  // types; a list that does not have them so applies none of them (-1).
+  int32_t SetProperties(const TProperties& List) override;
+  void GetProperties(TProperties& List) const override;
+  // Columns and rows of the mesh's grid.
+  void SetCell(int32_t A, int32_t B) override;
+
+ private:
+  TBigLandscapeTesselator* Mesh() const;
+};
