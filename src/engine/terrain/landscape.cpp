@@ -18,16 +18,6 @@ constexpr int32_t kLandscapeOrder = -100;
 // TItem::Flags bit the endless terrain sets.
 constexpr int32_t kBigLandscapeFlag = 1 << 2;
 
-// Calls Attach between saving the item's properties and applying them again,
-// so that a mesh generator reset by a new map keeps the item's settings.
-template <typename TAttach>
-void KeepingProperties(TItem& Item, TAttach Attach) {
-  TProperties saved;
-  Item.GetProperties(saved);
-  Attach();
-  Item.SetProperties(saved);
-}
-
 }  // namespace
 
 // ---- TLandscape ----
@@ -38,11 +28,23 @@ void TLandscape::SetMap(THCNMap* M) {
   MaxZ = M ? float(M->Depth) * float(M->CellSize) - M->HalfDepth : 0;
   if (World)
     for (int32_t i = 0; i < int32_t(World->Lights.size()); ++i) World->SetLight(i, TLight(World->Lights[size_t(i)]));
+  auto* mesh = dynamic_cast<TLandscapeTesselator*>(MainMesh);
+  if (!mesh) return;
+  // A new map resets the mesh's settings: apply the item's again afterwards.
+  TProperties saved;
+  GetProperties(saved);
+  mesh->SetMap(Map, Map ? &Map->MapWords : nullptr);
+  SetProperties(saved);
 }
 
 void TLandscape::MakeCrater(float Radius, float X, float Z) {
   if (MainMesh) MainMesh->Invalidate(true);
   if (Map) Map->MakeCrater(Radius, X, Z);
+}
+
+void TLandscape::CreateLandscapeMesh(std::unique_ptr<TLandscapeTesselator> Mesh) {
+  AddItemMesh(*this, std::move(Mesh));
+  Order = kLandscapeOrder;
 }
 
 // ---- TIslandLandcape ----
@@ -51,14 +53,7 @@ TIslandTesselator* TIslandLandcape::Mesh() const { return dynamic_cast<TIslandTe
 
 void TIslandLandcape::CreateDefaults() {
   TLandscape::CreateDefaults();
-  AddItemMesh(*this, std::make_unique<TIslandTesselator>());
-  Order = kLandscapeOrder;
-}
-
-void TIslandLandcape::SetMap(THCNMap* M) {
-  TLandscape::SetMap(M);
-  if (TIslandTesselator* mesh = Mesh())
-    KeepingProperties(*this, [&] { mesh->SetMap(M, M ? &M->MapWords : nullptr); });
+  CreateLandscapeMesh(std::make_unique<TIslandTesselator>());
 }
 
 int32_t TIslandLandcape::SetProperties(const TProperties& List) {
@@ -94,15 +89,8 @@ TBigLandscapeTesselator* TBigLandscape::Mesh() const { return dynamic_cast<TBigL
 
 void TBigLandscape::CreateDefaults() {
   TLandscape::CreateDefaults();
-  AddItemMesh(*this, std::make_unique<TBigLandscapeTesselator>());
+  CreateLandscapeMesh(std::make_unique<TBigLandscapeTesselator>());
   Flags |= kBigLandscapeFlag;
-  Order = kLandscapeOrder;
-}
-
-void TBigLandscape::SetMap(THCNMap* M) {
-  TLandscape::SetMap(M);
-  if (TBigLandscapeTesselator* mesh = Mesh())
-    KeepingProperties(*this, [&] { mesh->SetMap(M, M ? &M->MapWords : nullptr); });
 }
 
 int32_t TBigLandscape::SetProperties(const TProperties& List) {

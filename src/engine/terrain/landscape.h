@@ -3,11 +3,13 @@
 // game's island, TBigLandscape an endless view-dependent terrain.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "engine/world/item.h"
 
 class THCNMap;
+class TLandscapeTesselator;
 class TIslandTesselator;
 class TBigLandscapeTesselator;
 
@@ -28,7 +30,8 @@ class TLandscape : public TItem {
  public:
   using TItem::TItem;
 
-  // Attaches the map (null detaches) and hands it the world's lights.
+  // Attaches the map (null detaches), hands it the world's lights and gives
+  // it to the main mesh, which keeps the item's settings.
   virtual void SetMap(THCNMap* M);
   // Digs a crater into the map; the main mesh is laid out anew.
   virtual void MakeCrater(float Radius, float X, float Z);
@@ -36,6 +39,10 @@ class TLandscape : public TItem {
   THCNMap* Map = nullptr;  // not owned
   // The largest world X and Z that the map covers.
   float MaxX = 0, MaxZ = 0;
+
+ protected:
+  // Makes Mesh the main mesh and puts the item among the landscapes' managers.
+  void CreateLandscapeMesh(std::unique_ptr<TLandscapeTesselator> Mesh);
 };
 
 class TIslandLandcape : public TLandscape {
@@ -45,8 +52,6 @@ class TIslandLandcape : public TLandscape {
   const TItemClass& GetClass() const override { return Class; }
 
   void CreateDefaults() override;
-  // Hands the map to the island mesh, keeping the mesh's settings.
-  void SetMap(THCNMap* M) override;
   // Scales, texture scale and thickness (missing ones count as 0); the
   // thickness also becomes the map's.
   int32_t SetProperties(const TProperties& List) override;
@@ -63,7 +68,6 @@ class TBigLandscape : public TLandscape {
   const TItemClass& GetClass() const override { return Class; }
 
   void CreateDefaults() override;
-  void SetMap(THCNMap* M) override;
   // The five settings follow the inherited properties in a fixed order and
   // types; a list that does not have them so applies none of them (-1).
   int32_t SetProperties(const TProperties& List) override;
