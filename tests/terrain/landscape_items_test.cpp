@@ -35,6 +35,16 @@ void SetSingle(TProperties& list, std::string_view name, float value) {
   prop->Value = std::bit_cast<int32_t>(value);
 }
 
+TEST_F(LandscapeItems, TheWorldCreatesThemByTheClassNamesScenesStore) {
+  const int32_t sky = World.ItemClassIndex("TSky");
+  EXPECT_GT(sky, World.ItemClassIndex("TItem"));
+  EXPECT_EQ(World.ItemClassIndex("TBigLandscape"), sky + 1);
+  EXPECT_EQ(World.ItemClassIndex("TIslandLandcape"), sky + 2);
+  auto island = World.CreateItem("TIslandLandcape", "Island");
+  EXPECT_NE(dynamic_cast<TIslandLandcape*>(island.get()), nullptr);
+  EXPECT_EQ(island->ClassIndex, sky + 2);
+}
+
 TEST_F(LandscapeItems, AnIslandKeepsItsSettingsWhenItGetsAMap) {
   auto island = NewItem<TIslandLandcape>("Island", &World);
   EXPECT_EQ(island->Order, -100);
