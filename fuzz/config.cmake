@@ -1,0 +1,1 @@
+rc_fuzzer(config LABEL app SOURCES config_fuzzer.cpp LIBS rc_app)
