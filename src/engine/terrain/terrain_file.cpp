@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "basics/assertion.h"
 #include "basics/atomic_file.h"
 #include "basics/byte_order.h"
 #include "basics/data_stream.h"
@@ -77,6 +78,8 @@ bool THCNMap::SaveToFile(const std::string& FileName) const {
 }
 
 void THCNMap::LoadFromImage(const TTerrainImage& Image) {
+  RC_ASSERT(Image.Words.size() == size_t(Image.Width) * size_t(Image.Depth),
+            "THCNMap.LoadFromImage: word count does not match the size");
   if (Image.Width != Width || Image.Depth != Depth) Create(Image.Width, Image.Depth, CellSize);
   MapWords = Image.Words;
   LitMap = Image.Words;
