@@ -11,7 +11,7 @@ if [ ! -x "$program" ]; then
 fi
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  echo "Running $program in a window (close it or press a key other than the view keys to end)."
+  echo "Running $program in a window; close the window to end it."
   exec "$program" --windowed "$@"
 fi
 
