@@ -41,6 +41,12 @@ class TDStream {
   uint32_t Size = 0;
 };
 
+// Whether count records of at least recordBytes each can still follow: the
+// check every reader makes before it allocates or loops over a stored count.
+inline bool RecordsFit(const TDStream& stream, int32_t count, uint64_t recordBytes) {
+  return count >= 0 && uint64_t(count) * recordBytes <= stream.Remaining();
+}
+
 // Fields stored little-endian; each returns the stream's status.
 int ReadInt32(TDStream& stream, int32_t& value);
 int ReadUInt32(TDStream& stream, uint32_t& value);

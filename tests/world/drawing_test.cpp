@@ -101,7 +101,7 @@ TEST_F(DrawingTest, ItemsAreGroupedByFormatOrderAndSortingInAscendingOrder) {
 
   EXPECT_EQ(late->Manager, sameGroup->Manager);
   EXPECT_NE(late->Manager, otherFormat->Manager);
-  ASSERT_EQ(World.ManagerCount(), 3);
+  ASSERT_EQ(World.ManagerCount(), 4);  // three groups and the debug manager
   EXPECT_EQ(World.ManagerAt(0), early->Manager);
   for (int32_t i = 1; i < World.ManagerCount(); ++i)
     EXPECT_LE(World.ManagerAt(i - 1)->Order, World.ManagerAt(i)->Order);

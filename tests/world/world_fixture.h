@@ -94,7 +94,7 @@ class TRecordingRenderer : public TRenderer {
   void SetColorWrite(bool, bool, bool, bool) override {}
   void SetLighting(bool) override {}
   void SetTextureFilter(int32_t, int32_t, int32_t, int32_t) override {}
-  void SetShadeMode(int32_t) override {}
+  void SetShadeMode(int32_t mode) override { ShadeMode = mode; }
   void SetDither(bool) override {}
   void SetRenderState(uint32_t, uint32_t) override {}
   void ApplyLights() override {}

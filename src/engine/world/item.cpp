@@ -10,7 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/resources/array_resources.h"
 #include "engine/resources/resource_manager.h"
-#include "engine/world/mesh_manager.h"
+#include "engine/world/debug_manager.h"
 #include "engine/world/world.h"
 
 const TItemClass TItem::Class = {"TItem", CreateItemOf<TItem>};
@@ -244,6 +244,14 @@ void TItem::ComputeBounds() {
   }
   BoundsMin = low;
   BoundsMax = high;
+}
+
+void TItem::UpdateFootprint() {
+  const TVector3 &low = BoundsMin, &high = BoundsMax;
+  Footprint[0] = {high.X, low.Y, high.Z};
+  Footprint[1] = {high.X, low.Y, low.Z};
+  Footprint[2] = {low.X, low.Y, high.Z};
+  Footprint[3] = {low.X, low.Y, low.Z};
 }
 
 // ---- Tree ----

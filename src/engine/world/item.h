@@ -19,6 +19,7 @@
 #include "math/quaternion.h"
 #include "math/vector.h"
 
+class TDStream;
 class TMaterial;
 class TMeshManager;
 class TWorld;
@@ -139,6 +140,18 @@ class TItem {
   virtual std::unique_ptr<TItem> RemoveChild(TItem* C);
   // Swaps places with the sibling at I (clamped); returns I.
   virtual int32_t SetIndex(int32_t I);
+
+  // ---- Scene records ----
+  // Writes the "AD07" record, then the present children. 0, or -3.
+  virtual int32_t SaveToStream(TDStream& S) const;
+  // Reads an "AD05".."AD07" record and its children into this item. 0, or -2.
+  virtual int32_t LoadFromStream(TDStream& S);
+  // The GetProperties list as a property block. 0, or -3.
+  virtual int32_t SavePropertiesToStream(TDStream& S) const;
+  // Reads a property block over the GetProperties list, then SetProperties. 0, or -2.
+  virtual int32_t LoadPropertiesFromStream(TDStream& S, int32_t Version);
+  // The bottom corners of BoundsMin..BoundsMax.
+  void UpdateFootprint();
 
   // ---- Simulation ----
   // The processed children (while paused only those marked for it); the OR of their results.

@@ -122,14 +122,20 @@ int32_t TMeshManager::IndexOfMesh(const TTesselator* Mesh) const {
   return found == Meshes.end() ? -1 : int32_t(found - Meshes.begin());
 }
 
-bool TMeshManager::LockStream(uint8_t*& Vertices, uint16_t*& Indices) {
+TRenderer* TMeshManager::BuildingRenderer() const {
+  TRenderer* renderer = RendererOf(World);
+  return CanDraw(renderer) && StreamIndex >= 0 ? renderer : nullptr;
+}
+
+bool TMeshManager::LockStream(uint8_t*& Vertices, uint16_t*& Indices, bool KeepContents) {
   TRenderStreams& streams = *World->Renderer->Streams;
   TStreamInfo& info = streams.Items[size_t(StreamIndex)];
-  Vertices = static_cast<uint8_t*>(streams.LockVertices(StreamIndex, 0, lock_mode::Discard, 0));
+  const int32_t mode = KeepContents ? lock_mode::Plain : lock_mode::Discard;
+  Vertices = static_cast<uint8_t*>(streams.LockVertices(StreamIndex, 0, mode, 0));
   if (!Vertices) return false;
   Indices = nullptr;
   if (info.IndexBytes != 0) {
-    Indices = static_cast<uint16_t*>(streams.LockIndices(StreamIndex, 0, lock_mode::Discard, 0));
+    Indices = static_cast<uint16_t*>(streams.LockIndices(StreamIndex, 0, mode, 0));
     if (!Indices) {
       streams.UnlockVertices(StreamIndex);
       return false;
@@ -156,8 +162,8 @@ bool TMeshManager::GrowStream(uint32_t VerticesNeeded, uint32_t IndicesNeeded, i
 }
 
 void TMeshManager::BuildBuffer() {
-  TRenderer* renderer = RendererOf(World);
-  if (!CanDraw(renderer) || StreamIndex < 0) return;
+  TRenderer* renderer = BuildingRenderer();
+  if (!renderer) return;
   for (;;) {
     uint8_t* vertices;
     uint16_t* indices;

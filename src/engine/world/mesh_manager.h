@@ -10,6 +10,7 @@
 #include "math/vertex_format.h"
 
 class TItem;
+class TRenderer;
 class TTesselator;
 class TWorld;
 struct TCollisionBody;
@@ -41,6 +42,8 @@ class TMeshManager {
   virtual void DrawAll();
   // Queues a collision body's volumes as wire shapes; only the debug manager draws them.
   virtual void DrawBody(const TCollisionBody& Body, const TMatrix4& Matrix);
+  // Whether anything is queued for this frame (the world skips idle managers).
+  virtual bool HasQueuedDraws() const { return !DrawList.empty(); }
 
   TWorld* World;  // not owned
   TVertexFormat VertexFormat;
@@ -55,8 +58,11 @@ class TMeshManager {
   int32_t Order;
 
  protected:
-  // The stream's buffers locked for writing; false when a lock failed (nothing is locked then).
-  bool LockStream(uint8_t*& Vertices, uint16_t*& Indices);
+  // The renderer when it can draw and the manager has a stream; else null.
+  TRenderer* BuildingRenderer() const;
+  // The stream's buffers locked for writing, their contents discarded unless
+  // KeepContents; false when a lock failed (nothing is locked then).
+  bool LockStream(uint8_t*& Vertices, uint16_t*& Indices, bool KeepContents = false);
   void UnlockStream();
   // Grows the stream to hold the used counts plus the mesh; false when the renderer refused.
   bool GrowStream(uint32_t VerticesNeeded, uint32_t IndicesNeeded, int32_t Stride, int32_t MinVertexBytes,

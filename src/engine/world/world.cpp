@@ -9,7 +9,7 @@
 #include "engine/render/render_streams.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resource_manager.h"
-#include "engine/world/mesh_manager.h"
+#include "engine/world/debug_manager.h"
 
 namespace {
 
@@ -47,6 +47,11 @@ TWorld::~TWorld() {
 }
 
 void TWorld::Initialize() {
+  if (!DebugManager) {
+    auto manager = std::make_unique<TDebugManager>(DebugVertexFormat, TDebugManager::kOrder, 0, this);
+    DebugManager = manager.get();
+    AddManager(std::move(manager));
+  }
   Now = ProcessTime = StartTime = Clock();
 }
 
@@ -110,7 +115,7 @@ void TWorld::DrawScene() {
   for (auto& manager : Managers) manager->BuildBuffer();
   if (AfterBuild) AfterBuild();
   for (auto& manager : Managers) {
-    if (manager->StreamIndex >= 0) {
+    if (manager->StreamIndex >= 0 && manager->HasQueuedDraws()) {
       Renderer->SelectStream(manager->StreamIndex);
       manager->DrawAll();
     }

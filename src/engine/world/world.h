@@ -19,6 +19,7 @@
 #include "math/vector.h"
 
 class TDStream;
+class TDebugManager;
 class TLandscape;
 class TMeshManager;
 class TRenderer;
@@ -136,6 +137,25 @@ class TWorld {
   int32_t RootCount() const { return int32_t(RootItems.size()); }
   TItem* RootItem(int32_t I) const { return RootItems[size_t(I)].get(); }
 
+  // ---- Scene files ----
+  // The material list "ML00" from and to the renderer's registry: 0, -3 for a
+  // failed read or write, -4 for a file of another format.
+  virtual int32_t SaveMaterials(TDStream& S);
+  virtual int32_t LoadMaterials(TDStream& S);
+  // The scene: renderer settings, TickLength, Gravity, the lights and the root
+  // items. Writes "VSD3"; reads "VSD3", "VSD2" (its lights are skipped) and a
+  // bare item list. 0, -2 for a failed read, -3 for a failed write.
+  virtual int32_t SaveScene(TDStream& S);
+  virtual int32_t LoadScene(TDStream& S);
+  // The root items without the NotSaved flag.
+  virtual int32_t SaveItems(TDStream& S);
+  // Clears the world, then reads and adds the root items.
+  virtual int32_t LoadItems(TDStream& S);
+  // One item record with its children, not added to the world. Null for a
+  // record of another kind or of an unregistered class (the stream is then
+  // left at the record), and for a failed read.
+  virtual std::unique_ptr<TItem> ReadItem(TDStream& S);
+
   // ---- Time ----
   // One simulation step: the processed root items, the world's Process, AfterTick.
   virtual void Tick();
@@ -171,7 +191,7 @@ class TWorld {
   TCommandQueue Notifications;
   TRenderer* Renderer = nullptr;  // not owned
   std::unique_ptr<TResourceManager> Resources;
-  TMeshManager* DebugManager = nullptr;  // one of the managers
+  TDebugManager* DebugManager = nullptr;  // one of the managers
   std::vector<TTesselator*> MeshList;
   std::vector<const TItemClass*> ItemClasses;
   uint32_t Ambient = 0;  // engine order
@@ -200,6 +220,7 @@ class TWorld {
   void LightMap(bool InvalidateMesh);
 
   TClock Clock;
+  int32_t ItemReadDepth = 0;  // nesting of ReadItem; bounded against damaged files
   std::vector<std::unique_ptr<TMeshManager>> Managers;  // ascending Order
   // Managers of earlier scenes: items outside the world may still name them.
   std::vector<std::unique_ptr<TMeshManager>> RetiredManagers;

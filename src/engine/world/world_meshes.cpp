@@ -8,7 +8,8 @@
 #include "basics/assertion.h"
 #include "engine/resources/array_resources.h"
 #include "engine/resources/resource_manager.h"
-#include "engine/world/mesh_manager.h"
+#include "engine/world/debug_manager.h"
+#include "engine/world/smart_mesh_manager.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ int32_t TWorld::AddManager(std::unique_ptr<TMeshManager> M) {
 }
 
 std::unique_ptr<TMeshManager> TWorld::CreateItemManager(TVertexFormat Format, int32_t Order, int32_t Sorting) {
-  return std::make_unique<TMeshManager>(Format, Order, Sorting, this);
+  return std::make_unique<TSmartMeshManager>(Format, Order, Sorting, this);
 }
 
 void TWorld::RemoveMeshFromManagers(TTesselator* Mesh) {
