@@ -18,6 +18,7 @@ inline constexpr uint32_t WM_CLOSE = 16;
 inline constexpr uint32_t WM_QUIT = 18;         // wParam: exit code
 inline constexpr uint32_t WM_SHOWWINDOW = 24;   // wParam: 1 shown, 0 hidden
 inline constexpr uint32_t WM_ACTIVATEAPP = 28;  // wParam: 1 activated, 0 deactivated
+inline constexpr uint32_t WM_CANCELMODE = 31;
 inline constexpr uint32_t WM_NCCREATE = 129;
 inline constexpr uint32_t WM_NCACTIVATE = 134;  // wParam: 1 active, 0 inactive
 inline constexpr uint32_t WM_KEYDOWN = 256;     // wParam: virtual key; lParam: KeyLParam
@@ -34,6 +35,7 @@ inline constexpr uint32_t WM_RBUTTONUP = 517;
 inline constexpr uint32_t WM_MBUTTONDOWN = 519;
 inline constexpr uint32_t WM_MBUTTONUP = 520;
 inline constexpr uint32_t WM_MOUSEWHEEL = 522;  // wParam: MK_* | delta << 16 (120 a notch); lParam: screen x | y << 16
+inline constexpr uint32_t WM_EXITSIZEMOVE = 562;
 inline constexpr uint32_t WM_USER = 1024;
 // Sent by a second instance to the running one: wParam 0, lParam 513.
 inline constexpr uint32_t WM_ACTIVATE_RUNNING = WM_USER + 1;

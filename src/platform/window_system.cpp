@@ -1,4 +1,5 @@
-// The default window procedure shared by every window system.
+// The default window procedure and the coordinate conversions shared by every
+// window system.
 #include "platform/window_system.h"
 
 TLResult TWindowSystem::DefWindowProc(TWindowHandle window, uint32_t message, TWParam wParam,
@@ -17,4 +18,14 @@ TLResult TWindowSystem::DefWindowProc(TWindowHandle window, uint32_t message, TW
     default:
       return 0;
   }
+}
+
+TPoint TWindowSystem::ScreenToClient(TWindowHandle window, TPoint point) {
+  const TRect rect = GetWindowRect(window);
+  return {point.X - rect.Left, point.Y - rect.Top};
+}
+
+TPoint TWindowSystem::ClientToScreen(TWindowHandle window, TPoint point) {
+  const TRect rect = GetWindowRect(window);
+  return {point.X + rect.Left, point.Y + rect.Top};
 }

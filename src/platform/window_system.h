@@ -20,6 +20,11 @@ class TWindowSystem;
 using TWindowProc = TLResult (*)(TWindowSystem& system, TWindowHandle window, uint32_t message,
                                  TWParam wParam, TLParam lParam);
 
+struct TPoint {
+  int32_t X = 0, Y = 0;
+  bool operator==(const TPoint&) const = default;
+};
+
 struct TRect {
   int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
   int32_t Width() const { return Right - Left; }
@@ -118,5 +123,28 @@ class TWindowSystem {
   // Whether this user may create files in the folder.
   virtual bool IsFolderWritable(const std::string& folder) = 0;
 
-  // The input controller's key state, cursor and clip operations join here.
+  // ---- Keyboard and mouse ----
+  // Bit 7 of keys[code] is set while the key of that Windows virtual-key code is
+  // down; the mouse buttons are the codes 1 (left), 2 (right) and 4 (middle).
+  // Shift, Control and Alt set both the common code (16, 17, 18) and the side's
+  // own (160 .. 165).
+  virtual void GetKeyboardState(uint8_t keys[256]) = 0;
+  // Whether the key is down at this moment, whatever messages are still queued.
+  virtual bool IsKeyDownNow(uint8_t key) = 0;
+  // The cursor in screen coordinates.
+  virtual TPoint GetCursorPos() = 0;
+  virtual void SetCursorPos(TPoint point) = 0;
+  // Raises (show) or lowers the cursor's display count by one and returns the new
+  // count, which starts at 0; the cursor shows over the program's windows while
+  // the count is 0 or more.
+  virtual int32_t ShowCursor(bool show) = 0;
+  // Keeps the cursor inside the rectangle (screen coordinates); null frees it.
+  virtual void ClipCursor(const TRect* rect) = 0;
+  // The rectangle the cursor is kept in; the desktop while it is free.
+  virtual TRect GetClipCursor() = 0;
+  // The window's client area in screen coordinates; empty for no window.
+  virtual TRect GetWindowRect(TWindowHandle window) = 0;
+  // A point between screen coordinates and the window's client coordinates.
+  TPoint ScreenToClient(TWindowHandle window, TPoint point);
+  TPoint ClientToScreen(TWindowHandle window, TPoint point);
 };

@@ -1,6 +1,9 @@
 // The scripted window system.
 #include "platform/fake/fake_window_system.h"
 
+#include <algorithm>
+#include <cstring>
+
 void TFakeWindowSystem::Queue(uint32_t message, TWParam wParam, TLParam lParam,
                               TWindowHandle window) {
   Queue_.Post({window != 0 ? window : 1, message, wParam, lParam});
@@ -95,4 +98,27 @@ bool TFakeWindowSystem::FindRunning(const std::string& className, bool activate)
 std::string TFakeWindowSystem::GetEnvironment(const std::string& name) {
   auto found = Environment.find(name);
   return found == Environment.end() ? std::string() : found->second;
+}
+
+void TFakeWindowSystem::GetKeyboardState(uint8_t keys[256]) { std::memcpy(keys, KeyState, 256); }
+
+void TFakeWindowSystem::SetCursorPos(TPoint point) {
+  if (Clip) {
+    point.X = std::clamp(point.X, Clip->Left, Clip->Right - 1);
+    point.Y = std::clamp(point.Y, Clip->Top, Clip->Bottom - 1);
+  }
+  Cursor = point;
+  CursorMoves.push_back(point);
+}
+
+void TFakeWindowSystem::ClipCursor(const TRect* rect) {
+  if (rect)
+    Clip = *rect;
+  else
+    Clip.reset();
+}
+
+TRect TFakeWindowSystem::GetWindowRect(TWindowHandle window) {
+  TFakeWindow* found = Find(window);
+  return found != nullptr ? found->Params.Rect : TRect{};
 }

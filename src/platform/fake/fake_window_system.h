@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class TFakeWindowSystem : public TWindowSystem {
   bool RunningElsewhere = false;  // another process holds every window class
   bool FailWindowCreation = false;
   uint32_t Ticks = 1000;          // Sleep advances it
+  uint8_t KeyState[256] = {};     // GetKeyboardState's answer: 0x80 while down
+  TPoint Cursor{512, 384};        // screen coordinates; SetCursorPos moves it
 
   // ---- Record ----
   std::vector<TFakeWindow> Windows;  // handle n is Windows[n - 1]
@@ -40,6 +43,9 @@ class TFakeWindowSystem : public TWindowSystem {
   std::vector<uint32_t> Sleeps;
   TWindowHandle Active = 0;
   bool ScreenSaverRunning = false;
+  std::vector<TPoint> CursorMoves;  // every SetCursorPos
+  int32_t CursorCount = 0;          // the display count ShowCursor keeps
+  std::optional<TRect> Clip;        // what ClipCursor was last given; none when free
 
   // ---- TWindowSystem ----
   TRect DesktopRect() override { return Desktop; }
@@ -68,6 +74,18 @@ class TFakeWindowSystem : public TWindowSystem {
   std::string GetEnvironment(const std::string& name) override;
   std::string ProgramFolder() override { return ProgramFolderPath; }
   bool IsFolderWritable(const std::string&) override { return FoldersWritable; }
+  void GetKeyboardState(uint8_t keys[256]) override;
+  bool IsKeyDownNow(uint8_t key) override { return (KeyState[key] & 0x80) != 0; }
+  TPoint GetCursorPos() override { return Cursor; }
+  void SetCursorPos(TPoint point) override;
+  int32_t ShowCursor(bool show) override { return CursorCount += show ? 1 : -1; }
+  void ClipCursor(const TRect* rect) override;
+  TRect GetClipCursor() override { return Clip ? *Clip : Desktop; }
+  // A window's Rect as it was created with.
+  TRect GetWindowRect(TWindowHandle window) override;
+
+  // Presses or releases a key (or mouse button) in KeyState.
+  void SetKey(uint8_t key, bool down) { KeyState[key] = down ? 0x80 : 0; }
 
   size_t PendingMessages() const { return Queue_.Size(); }
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/sdl/sdl_key_state.h"
 #include "platform/sdl/sdl_messages.h"
 #include "platform/sdl/single_instance.h"
 #include "platform/sdl/termination_signals.h"
@@ -359,4 +361,70 @@ std::string TSdlWindowSystem::ProgramFolder() {
 
 bool TSdlWindowSystem::IsFolderWritable(const std::string& folder) {
   return access(folder.c_str(), W_OK) == 0;
+}
+
+void TSdlWindowSystem::GetKeyboardState(uint8_t keys[256]) {
+  int count = 0;
+  const uint8_t* scancodes = VideoStarted_ ? SDL_GetKeyboardState(&count) : nullptr;
+  const uint32_t buttons = VideoStarted_ ? SDL_GetGlobalMouseState(nullptr, nullptr) : 0;
+  VirtualKeyState(scancodes, scancodes != nullptr ? count : 0, buttons, keys);
+}
+
+bool TSdlWindowSystem::IsKeyDownNow(uint8_t key) {
+  uint8_t keys[256];
+  GetKeyboardState(keys);
+  return (keys[key] & 0x80) != 0;
+}
+
+TPoint TSdlWindowSystem::GetCursorPos() {
+  TPoint point;
+  if (VideoStarted_) SDL_GetGlobalMouseState(&point.X, &point.Y);
+  return point;
+}
+
+void TSdlWindowSystem::SetCursorPos(TPoint point) {
+  if (VideoStarted_) SDL_WarpMouseGlobal(point.X, point.Y);
+}
+
+int32_t TSdlWindowSystem::ShowCursor(bool show) {
+  CursorCount_ += show ? 1 : -1;
+  if (VideoStarted_) SDL_ShowCursor(CursorCount_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
+  return CursorCount_;
+}
+
+void TSdlWindowSystem::ClipCursor(const TRect* rect) {
+  Clip_.reset();
+  if (rect != nullptr) Clip_ = *rect;
+  const TWindowHandle main = MainWindow();
+  if (main == 0) return;
+  // SDL confines the cursor per window: the part of the rectangle over the main
+  // window, or nothing when the rectangle leaves the whole window free.
+  const TRect window = GetWindowRect(main);
+  const bool confines = Clip_ && (Clip_->Left > window.Left || Clip_->Top > window.Top ||
+                                  Clip_->Right < window.Right || Clip_->Bottom < window.Bottom);
+  if (!confines) {
+    SDL_SetWindowMouseRect(Find(main)->Window, nullptr);
+    return;
+  }
+  const int32_t left = std::max(Clip_->Left, window.Left), top = std::max(Clip_->Top, window.Top);
+  const SDL_Rect area{left - window.Left, top - window.Top,
+                      std::max(0, std::min(Clip_->Right, window.Right) - left),
+                      std::max(0, std::min(Clip_->Bottom, window.Bottom) - top)};
+  SDL_SetWindowMouseRect(Find(main)->Window, &area);
+}
+
+TRect TSdlWindowSystem::GetClipCursor() { return Clip_ ? *Clip_ : DesktopRect(); }
+
+TRect TSdlWindowSystem::GetWindowRect(TWindowHandle window) {
+  TWindowEntry* entry = Find(window);
+  if (entry == nullptr || entry->Destroyed) return {};
+  TRect rect;
+  // A window inside another program's window: SDL knows only its place in the parent.
+  const bool foreign = entry->Kind == TWindowKind::Child || entry->Kind == TWindowKind::Embedded;
+  if (foreign && X11_ && entry->NativeId != 0 && x11::ForeignWindowRect(entry->NativeId, rect))
+    return rect;
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(entry->Window, &x, &y);
+  SDL_GetWindowSize(entry->Window, &width, &height);
+  return {x, y, x + width, y + height};
 }

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/window_message_queue.h"
@@ -52,6 +53,14 @@ class TSdlWindowSystem : public TWindowSystem {
   std::string GetEnvironment(const std::string& name) override;
   std::string ProgramFolder() override;
   bool IsFolderWritable(const std::string& folder) override;
+  void GetKeyboardState(uint8_t keys[256]) override;
+  bool IsKeyDownNow(uint8_t key) override;
+  TPoint GetCursorPos() override;
+  void SetCursorPos(TPoint point) override;
+  int32_t ShowCursor(bool show) override;
+  void ClipCursor(const TRect* rect) override;
+  TRect GetClipCursor() override;
+  TRect GetWindowRect(TWindowHandle window) override;
 
  private:
   struct TWindowEntry {
@@ -80,4 +89,6 @@ class TSdlWindowSystem : public TWindowSystem {
   std::unique_ptr<TSingleInstance> Instance_;
   std::vector<pid_t> LinkOpeners_;
   std::vector<TWindowMessage> Translated_;  // scratch of Pump
+  int32_t CursorCount_ = 0;                 // the cursor's display count (ShowCursor)
+  std::optional<TRect> Clip_;               // screen rectangle the cursor is kept in
 };
