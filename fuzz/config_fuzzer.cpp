@@ -16,10 +16,7 @@ namespace {
 TConfig GameSettings() {
   TConfig config;
   config.AddOption("Data", "");
-  RegisterFirstStartSettings(config);
-  RegisterGamePlayerSettings(config);
-  RegisterVideoSettings(config);
-  RegisterSoundSettings(config);
+  RegisterGameApplicationSettings(config);
   return config;
 }
 

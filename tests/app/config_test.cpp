@@ -15,10 +15,7 @@ using namespace std::string_literals;
 TConfig GameSettings() {
   TConfig config;
   config.AddOption("Data", "");
-  RegisterFirstStartSettings(config);
-  RegisterGamePlayerSettings(config);
-  RegisterVideoSettings(config);
-  RegisterSoundSettings(config);
+  RegisterGameApplicationSettings(config);
   return config;
 }
 

@@ -51,3 +51,10 @@ void RegisterSoundSettings(TConfig& config) {
   config.AddOption("SoundVolume", "100");
   config.AddOption("MusicVolume", "50");
 }
+
+void RegisterGameApplicationSettings(TConfig& config) {
+  RegisterFirstStartSettings(config);
+  RegisterGamePlayerSettings(config);
+  RegisterVideoSettings(config);
+  RegisterSoundSettings(config);
+}

@@ -23,3 +23,5 @@ void RegisterGamePlayerSettings(TConfig& config);
 void RegisterVideoSettings(TConfig& config);
 // "SoundVolume", "MusicVolume".
 void RegisterSoundSettings(TConfig& config);
+// All of the above in the game application's order; "Data" comes before them.
+void RegisterGameApplicationSettings(TConfig& config);

@@ -11,8 +11,5 @@ void TSaverShellApp::Create() {
 
 void TSaverShellApp::RegisterDefaults() {
   TWin32App::RegisterDefaults();
-  RegisterFirstStartSettings(*Config);
-  RegisterGamePlayerSettings(*Config);
-  RegisterVideoSettings(*Config);
-  RegisterSoundSettings(*Config);
+  RegisterGameApplicationSettings(*Config);
 }
