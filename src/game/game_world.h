@@ -1,0 +1,119 @@
+// TGameWorld, the world of the artillery game: the tanks in X order and whose
+// turn it is, the wind, the weapon and tank templates; it turns ammunition
+// hits into explosions, damage and points, ends turns and games, and tells
+// the game application what happened through Notifications (game_commands.h).
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/world/world.h"
+
+class TACAmmo;
+class TAudioManager;
+class TTank;
+class TWeapon;
+
+class TGameWorld : public TWorld {
+ public:
+  // Registers the actor and game item classes, then ItemClasses.
+  TGameWorld(TDStream* Stream, std::span<const TItemClass* const> ItemClasses = {},
+             std::span<const TResourceClass* const> ResourceClasses = {}, TClock Clock = nullptr);
+  ~TGameWorld() override;
+
+  // ---- Overrides ----
+  // A tank leaves Tanks before it leaves the root list.
+  std::unique_ptr<TItem> RemoveItemAt(int32_t I) override;
+  // The scene's tanks go with it.
+  void ClearWorld() override;
+  // The inherited frame, then the end-of-turn pause: 60 ticks after the shells
+  // have landed and the tanks settled, TurnOver is posted.
+  void Frame() override;
+  // Ammunition hits and removals, the inherited step, the deletions, then the
+  // game-over count.
+  TCommandQueue& Process() override;
+
+  // ---- Templates ----
+  // Detaches the scene's weapon called Name as a template; its index, -1 when
+  // there is no such weapon.
+  int32_t AddWeaponTemplate(std::string_view Name);
+  // The Index-th ammunition template counting weapon by weapon, child by
+  // child; null (outs -1 and 0) past the end.
+  TACAmmo* GetAmmoByIndex(int32_t Index, int32_t& WeaponIndex, int32_t& AmmoIndex) const;
+  TACAmmo* GetAmmo(int32_t Index) const;
+  // The global index of a weapon's ammunition; -1 if there is none.
+  int32_t GlobalAmmoIndex(int32_t WeaponIndex, int32_t AmmoIndex) const;
+  // Registers a tank template (still owned by whoever holds it); -1 for none.
+  int32_t AddTankTemplate(TTank* Template);
+
+  // ---- Tanks and turns ----
+  // A clone of the template placed at Position, after every tank whose X is
+  // not greater, reset and added to the world; null for a bad index.
+  TTank* AddTank(int32_t TemplateIndex, const TVector3& Position);
+  // Forgets the tank at root index ItemIndex, keeping CurrentIndex on the turn order.
+  void RemoveTank(int32_t ItemIndex);
+  // Takes a destroyed tank out of the scene; it stays alive (its score and
+  // kills are read after the game) until the tanks are cleared.
+  void RetireTank(TTank& Tank);
+  // No tanks, no current tank.
+  void ClearTanks();
+  // Turn cycle 1, a random wind, TurnOver posted for the first turn.
+  void NewGame();
+  // Tanks that have not settled on the ground.
+  int32_t CountUnsettled() const;
+  // Appends the tanks nearer than Radius to Position (all for 0); returns the list length.
+  int32_t TanksInRange(const TVector3& Position, std::vector<TTank*>& List, float Radius) const;
+  // Damage to the tank hit or to the tanks within the explosive radius, kills,
+  // and the shooter's points.
+  void ApplyHit(TACAmmo& Ammo, TItem* HitObject);
+  // The next tank in X order becomes current (a new turn cycle after the
+  // last); a tank left without ammunition blows itself up.
+  void NextTurn();
+  // Wind drifts by up to 0.4, or, one time in eight, blows anew.
+  void ChangeWind();
+
+  // ---- Spawning ----
+  // A flying clone of an ammunition template fired by Tank (may be null), in
+  // the Shells group, with a clone of its "ShellTrace" child in Traces.
+  TACAmmo* SpawnAmmo(TItem& Template, const TVector3& Position, TTank* Tank);
+  // Starts the explosion effect of that name; null when there is none.
+  TItem* SpawnExplosion(std::string_view Name, const TVector3& Position);
+  // Plays the named sound when there is an audio manager that has it.
+  void PlaySound(std::string_view Name);
+  // Message hook: a host may show what the game world reports.
+  virtual void ShowMessage(const std::string& Text, uint32_t Colour);
+
+  std::vector<TTank*> Tanks;  // in ascending X of their placement; root items
+  std::vector<TTank*> TankTemplates;  // not owned
+  std::vector<std::unique_ptr<TWeapon>> WeaponTemplates;
+  TTank* CurrentTank = nullptr;
+  int32_t CurrentIndex = -1;
+  int32_t TurnCycle = 1;
+  float Wind = 0;                             // acceleration along X, -4 .. 4
+  std::unique_ptr<TItem> ExplosionTemplates;  // explosion effects by name
+  TItem* Traces = nullptr;                    // groups in the scene: live traces and ammunition
+  TItem* Shells = nullptr;
+  int32_t TickInterval = 30, FastTickInterval = 15;  // tick lengths in ms
+  bool FastAI = false;
+  int32_t EndCounter = 0;    // ticks with at most one tank left
+  int32_t TurnEndTick = -1;  // tick count when the end-of-turn pause began
+  bool WinnerPosted = false;
+  TAudioManager* Audio = nullptr;  // not owned
+
+ private:
+  void HandleAmmoHit(TACAmmo* Ammo, TItem* Hit);
+  void CheckGameOver();
+  // Posts a command whose arguments are items.
+  void PostItems(int32_t Code, TItem* A, TItem* B = nullptr);
+
+  std::vector<std::unique_ptr<TItem>> RetiredTanks;
+};
+
+// The world as the game world, or null.
+TGameWorld* GameWorldOf(TWorld* World);
+
+// The game's item classes, in registration order.
+std::span<const TItemClass* const> GameItemClasses();

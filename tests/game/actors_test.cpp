@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/actors/ammo.h"
+#include "engine/actors/item_ref.h"
+#include "engine/actors/standing_actor.h"
+#include "engine/terrain/hcn_map.h"
+#include "engine/terrain/landscape.h"
+#include "terrain/map_fixture.h"
+#include "world/world_fixture.h"
+
+namespace {
+
+constexpr float kGround = 16 * 64;
+
+// Flat ground of height 1024 on a 32 x 4 cell map, gravity -1 per tick.
+class Actors : public ::testing::Test {
+ protected:
+  Actors() {
+    FillMap(Map, [](int32_t, int32_t) { return 16u; });
+    Island->SetMap(&Map);
+    World.Landscape = Island.get();
+    World.Gravity = {0, -1, 0};
+  }
+
+  // An actor of class TKind with a 100 x 40 x 60 box whose footprint lies at
+  // its own Y = 0, standing at Position.
+  template <typename TKind>
+  std::unique_ptr<TKind> MakeActor(const TVector3& Position) {
+    auto actor = NewItem<TKind>("Actor", &World);
+    actor->AddCollisionVolume(NewCollisionVolume(ckBox, {0, 20, 0}, {50, 20, 30}));
+    const TVector3 lo = actor->BoundsMin, hi = actor->BoundsMax;
+    actor->Footprint[0] = {hi.X, lo.Y, hi.Z};
+    actor->Footprint[1] = {hi.X, lo.Y, lo.Z};
+    actor->Footprint[2] = {lo.X, lo.Y, hi.Z};
+    actor->Footprint[3] = {lo.X, lo.Y, lo.Z};
+    actor->SetPosition(Position);
+    return actor;
+  }
+
+  TWorld World{nullptr};
+  THCNMap Map{32, 4, 256};
+  std::unique_ptr<TIslandLandcape> Island = NewItem<TIslandLandcape>("Island", &World);
+};
+
+bool SameOrientation(const TQuaternion& A, const TQuaternion& B) {
+  return A.W == B.W && A.X == B.X && A.Y == B.Y && A.Z == B.Z;
+}
+
+TEST_F(Actors, AStandingActorHighAboveTheGroundFallsWithoutTurning) {
+  auto actor = MakeActor<TStandingActor>({0, kGround + 500, 0});
+  const TQuaternion orientation = actor->Orientation;
+  for (int32_t tick = 1; tick <= 3; ++tick) {
+    actor->Process();
+    EXPECT_EQ(actor->Velocity.Y, -tick);
+  }
+  EXPECT_EQ(actor->Position.Y, kGround + 500 - 3);  // moved by 0, -1, -2
+  EXPECT_TRUE(SameOrientation(actor->Orientation, orientation));
+}
+
+TEST_F(Actors, AnActorSunkIntoFlatGroundIsLiftedOutWithoutTurning) {
+  auto actor = MakeActor<TStandingActor>({100, kGround - 10, 0});
+  const TQuaternion orientation = actor->Orientation;
+  actor->Velocity = {0, -5, 0};
+  actor->Process();
+  EXPECT_EQ(actor->Position.Y, kGround);
+  EXPECT_EQ(actor->Velocity.Y, 0);
+  EXPECT_TRUE(SameOrientation(actor->Orientation, orientation));
+}
+
+TEST_F(Actors, AStandingActorBouncesOffTheEdgeOfTheMap) {
+  auto actor = MakeActor<TStandingActor>({Island->MaxX - 60, kGround, 0});
+  actor->Velocity = {40, 0, 0};
+  actor->Process();
+  EXPECT_EQ(actor->Position.X, Island->MaxX - actor->CollisionBody.HalfSize.Z);
+  EXPECT_EQ(actor->Velocity.X, -40);
+}
+
+TEST_F(Actors, AVehicleBeyondItsSpeedLimitIsBroughtBackToIt) {
+  for (const float speed : {130.0f, -130.0f}) {
+    auto vehicle = MakeActor<TVehicle>({0, kGround, 0});
+    vehicle->EnginePower = 0.5f;
+    vehicle->Velocity = {0, 0, speed};
+    vehicle->Process();
+    EXPECT_EQ(vehicle->Speed, speed);
+    EXPECT_FLOAT_EQ(vehicle->Velocity.Z, std::copysign(100.0f, speed));
+  }
+}
+
+TEST_F(Actors, BrakesStopASlowVehicleDead) {
+  auto vehicle = MakeActor<TVehicle>({0, kGround, 0});
+  vehicle->EnginePower = 1;  // a speed limit of 200
+  vehicle->BrakesPower = 0.1f;
+  vehicle->Braking = true;
+  vehicle->Velocity = {0, 0, 4.9f};
+  vehicle->Process();
+  EXPECT_EQ(vehicle->Velocity.Z, 0);
+  vehicle->Velocity = {0, 0, 20};
+  vehicle->Process();
+  EXPECT_FLOAT_EQ(vehicle->Velocity.Z, 18);
+}
+
+// A projectile of radius 10 and a box in its way.
+class Ammo : public Actors {
+ protected:
+  Ammo() {
+    Bullet->AddCollisionVolume(NewCollisionVolume(ckSphere, {0, 0, 0}, {10, 10, 10}));
+    auto wall = NewItem<TItem>("Wall", &World);
+    wall->AddCollisionVolume(NewCollisionVolume(ckBox, {0, 0, 0}, {20, 200, 200}));
+    wall->SetPosition({500, kGround + 300, 0});
+    Wall = World.AddItem(std::move(wall));
+  }
+
+  std::unique_ptr<TAmmo> Bullet = NewItem<TAmmo>("Bullet", &World);
+  TItem* Wall;
+};
+
+TEST_F(Ammo, TheSweepStartsOnTheSecondTickFromWhereTheFirstLeftIt) {
+  Bullet->SetPosition({500, kGround + 300, 0});  // inside the wall: not tested on the first tick
+  Bullet->Process();
+  EXPECT_EQ(Bullet->HitFlags, 0);
+  EXPECT_EQ(World.Events.Count(), 0);
+
+  Bullet->SetPosition({2000, kGround + 300, 0});
+  Bullet->Process();
+  ASSERT_EQ(Bullet->HitFlags, ammo_hit::Item);
+  EXPECT_EQ(Bullet->HitObject, Wall);
+  ASSERT_EQ(World.Events.Count(), 1);
+  EXPECT_EQ(World.Events[0].Code, world_event::AmmoHit);
+  EXPECT_EQ(item_ref::Take(World, World.Events[0].Args[0]), Bullet.get());
+  EXPECT_EQ(item_ref::Take(World, World.Events[0].Args[1]), Wall);
+
+  Bullet->SetPosition({3000, kGround + 300, 0});
+  Bullet->Process();
+  EXPECT_EQ(Bullet->HitFlags, 0);
+  EXPECT_EQ(Bullet->HitObject, nullptr);
+}
+
+TEST_F(Ammo, AProjectileBelowTheGroundIsMovedBackToTheSurface) {
+  Bullet->SetPosition({-1000, kGround + 100, 0});
+  Bullet->Process();
+  Bullet->SetPosition({-1000, kGround - 200, 0});
+  Bullet->Process();
+  ASSERT_EQ(Bullet->HitFlags, ammo_hit::Ground);
+  const float clearance = Bullet->Position.Y - 10 - kGround;
+  EXPECT_GT(clearance, -20 - 3);  // one 1 % step of 300 beyond the last point measured
+  EXPECT_LT(clearance, 0);
+  ASSERT_EQ(World.Events.Count(), 1);
+  EXPECT_EQ(item_ref::Take(World, World.Events[0].Args[0]), Bullet.get());
+  EXPECT_EQ(World.Events[0].Args[1], item_ref::None);
+}
+
+TEST_F(Ammo, ItemsThatHandleTheirOwnHitsPostNothing) {
+  Bullet->PostsEvents = false;
+  Bullet->SetPosition({-1000, kGround + 100, 0});
+  Bullet->Process();
+  Bullet->SetPosition({-1000, kGround - 200, 0});
+  Bullet->Process();
+  EXPECT_EQ(Bullet->HitFlags, ammo_hit::Ground);
+  EXPECT_EQ(World.Events.Count(), 0);
+}
+
+}  // namespace

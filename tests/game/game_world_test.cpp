@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "game/game_commands.h"
+#include "game_fixture.h"
+
+namespace {
+
+using GameWorldTurns = GameTest;
+
+TEST_F(GameWorldTurns, TanksStayInXOrderAndAnEqualXGoesAfter) {
+  InstallGun();
+  TTank* left = AddTank(0);
+  TTank* right = AddTank(1000);
+  TTank* sameAsLeft = AddTank(0);
+  TTank* farLeft = AddTank(-2000);
+  EXPECT_EQ(World.Tanks, (std::vector<TTank*>{farLeft, left, sameAsLeft, right}));
+  EXPECT_EQ(World.RootItem(left->Index), left);
+  EXPECT_EQ(left->Health, 100);
+  EXPECT_EQ(left->Power, 800);
+  EXPECT_EQ(left->Score, 0);
+}
+
+TEST_F(GameWorldTurns, NextTurnWrapsAfterTheLastTankAndStartsANewCycle) {
+  InstallGun();
+  TTank* tanks[] = {AddTank(-1000), AddTank(0), AddTank(1000)};
+  World.NewGame();
+  const auto started = TakeNotifications();
+  ASSERT_EQ(CountOf(started, game_command::TurnOver), 1);
+
+  for (int32_t turn = 0; turn < 3; ++turn) {
+    World.NextTurn();
+    EXPECT_EQ(World.CurrentTank, tanks[turn]);
+    EXPECT_TRUE(tanks[turn]->Active);
+    if (turn > 0) {
+      EXPECT_FALSE(tanks[turn - 1]->Active);
+    }
+    EXPECT_EQ(World.TurnCycle, 1);
+  }
+  World.NextTurn();
+  EXPECT_EQ(World.CurrentIndex, 0);
+  EXPECT_EQ(World.CurrentTank, tanks[0]);
+  EXPECT_EQ(World.TurnCycle, 2);
+  EXPECT_GE(World.Wind, -4);
+  EXPECT_LE(World.Wind, 4);
+}
+
+TEST_F(GameWorldTurns, ATankWithoutAmmunitionBlowsItselfUp) {
+  std::vector<std::unique_ptr<TItem>> ammo;
+  ammo.push_back(MakeShell(World));
+  static_cast<TShell&>(*ammo.back()).DefaultCount = 0;
+  InstallGun(std::move(ammo));
+  TTank* first = AddTank(-1000);
+  TTank* second = AddTank(1000);
+  EXPECT_EQ(first->AmmoLeft, 0);
+
+  World.NextTurn();
+  EXPECT_TRUE(first->Dead);
+  EXPECT_EQ(World.CurrentTank, nullptr);
+  EXPECT_EQ(World.Tanks, std::vector<TTank*>{second});
+  EXPECT_EQ(World.RootItem(second->Index), second);
+  const auto posted = TakeNotifications();
+  ASSERT_EQ(CountOf(posted, game_command::OutOfAmmo), 1);
+  EXPECT_EQ(ItemArg(posted.back(), 0), first);
+}
+
+TEST_F(GameWorldTurns, WithOneTankLeftTheWinnerComesAtOnceAndGameOverAfter240Ticks) {
+  InstallGun();
+  TTank* survivor = AddTank(0);
+  World.Tick();
+  auto posted = TakeNotifications();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].Code, game_command::Winner);
+  EXPECT_EQ(ItemArg(posted[0], 0), survivor);
+
+  for (int32_t tick = 2; tick < 240; ++tick) World.Tick();
+  EXPECT_TRUE(TakeNotifications().empty());
+  World.Tick();
+  posted = TakeNotifications();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].Code, game_command::GameOver);
+  EXPECT_EQ(ItemArg(posted[0], 0), nullptr);  // no current tank
+}
+
+TEST_F(GameWorldTurns, TheTurnEndsSixtyTicksAfterTheShotsLandedAndTheTanksSettled) {
+  InstallGun();
+  TTank* first = AddTank(-1000);
+  AddTank(1000);
+  World.NextTurn();
+  World.Frame();  // the tanks are still settling: no pause yet
+  EXPECT_EQ(World.TurnEndTick, -1);
+  for (int32_t i = 0; i < 100; ++i) World.Tick();
+  ASSERT_EQ(World.CountUnsettled(), 0);
+
+  Clock.Now = World.ProcessTime;  // the manual ticks ran ahead of the clock
+  World.Frame();
+  EXPECT_EQ(World.TurnEndTick, -1);  // not fired yet
+  first->Fired = true;
+  World.Frame();
+  const int32_t start = World.TurnEndTick;
+  EXPECT_EQ(start, World.TickCount);
+  TakeNotifications();
+  while (World.TickCount - start <= 62) {
+    Clock.Now += 30;
+    World.Frame();
+    EXPECT_EQ(CountOf(TakeNotifications(), game_command::TurnOver), World.TickCount - start > 60 ? 1 : 0);
+  }
+}
+
+TEST_F(GameWorldTurns, AmmunitionIndexesCountWeaponByWeapon) {
+  std::vector<std::unique_ptr<TItem>> ammo;
+  ammo.push_back(MakeShell(World, "A"));
+  ammo.push_back(MakeShell(World, "B"));
+  InstallGun(std::move(ammo));
+  auto second = NewItem<TWeapon>("Second gun", &World);
+  second->AddChild(MakeShell(World, "C"));
+  World.AddItem(std::move(second));
+  ASSERT_EQ(World.AddWeaponTemplate("Second gun"), 1);
+  EXPECT_EQ(World.AddWeaponTemplate("No such gun"), -1);
+
+  int32_t weapon, ammoIndex;
+  ASSERT_NE(World.GetAmmoByIndex(2, weapon, ammoIndex), nullptr);
+  EXPECT_EQ(World.GetAmmo(2)->Name, "C");
+  EXPECT_EQ(weapon, 1);
+  EXPECT_EQ(ammoIndex, 0);
+  EXPECT_EQ(World.GlobalAmmoIndex(0, 1), 1);
+  EXPECT_EQ(World.GetAmmoByIndex(3, weapon, ammoIndex), nullptr);
+  EXPECT_EQ(weapon, -1);
+  EXPECT_EQ(World.GlobalAmmoIndex(1, 1), -1);
+}
+
+}  // namespace
