@@ -15,6 +15,8 @@ namespace {
 constexpr int32_t kMaxSelectionSteps = 100;
 }
 
+TTank::TTank(std::string_view Name, TWorld* World, TItem* Parent) : TRCVehicle(Name, World, Parent) {}
+
 TTank::~TTank() = default;
 
 TGameWorld* TTank::GameWorld() const { return GameWorldOf(World); }

@@ -53,7 +53,7 @@ inline constexpr float kNoImpactY = -210000;  // LastImpact.Y while there is non
 class TTank : public TRCVehicle {
  public:
   static const TItemClass Class;
-  using TRCVehicle::TRCVehicle;
+  TTank(std::string_view Name, TWorld* World, TItem* Parent);
   ~TTank() override;
   const TItemClass& GetClass() const override { return Class; }
 
