@@ -325,6 +325,7 @@ TEST_F(SceneFileTest, DamagedCountsAndLengthsLoseTheItemWithoutReadingOn) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(LoadScene(damaged.Data), 0);  // the item list goes on without the item
     EXPECT_EQ(World.RootCount(), 0);
+    EXPECT_EQ(World.SkippedItems, 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   }
 

@@ -153,6 +153,7 @@ int32_t TWorld::SaveItems(TDStream& S) {
 int32_t TWorld::LoadItems(TDStream& S) {
   ClearWorld();
   Initialize();
+  SkippedItems = 0;
   int32_t count = 0;
   if (ReadInt32(S, count) || !RecordsFit(S, count, item_record::kMinItemBytes)) return kStatusReadFailed;
   // An item that cannot be read is left out; the ones after it are tried where it stood.
@@ -165,17 +166,20 @@ std::unique_ptr<TItem> TWorld::ReadItem(TDStream& S) {
   char tag[4];
   std::string className;
   const bool readable = !S.Read(tag, 4) && !ReadNameField(S, className);
-  if (S.Seek(start) || !readable || !item_record::VersionOfTag(tag)) return nullptr;
   const TItemClass* itemClass = ItemClassAt(ItemClassIndex(className));
-  if (!itemClass || ItemReadDepth >= kMaxItemDepth) return nullptr;
-
+  if (S.Seek(start) || !readable || !item_record::VersionOfTag(tag) || !itemClass || ItemReadDepth >= kMaxItemDepth) {
+    ++SkippedItems;
+    return nullptr;
+  }
   struct TDepth {
     int32_t& Depth;
     explicit TDepth(int32_t& D) : Depth(++D) {}
     ~TDepth() { --Depth; }
   } depth(ItemReadDepth);
   std::unique_ptr<TItem> item = itemClass->Create("", this, nullptr);
-  return item->LoadFromStream(S) ? nullptr : std::move(item);
+  if (item->LoadFromStream(S) == kStatusOk) return item;
+  ++SkippedItems;
+  return nullptr;
 }
 
 // ---- Files ----

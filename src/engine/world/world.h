@@ -149,7 +149,8 @@ class TWorld {
   virtual int32_t LoadScene(TDStream& S);
   // The root items without the NotSaved flag.
   virtual int32_t SaveItems(TDStream& S);
-  // Clears the world, then reads and adds the root items.
+  // Clears the world, then reads and adds the root items. Items that cannot
+  // be read are left out (SkippedItems counts them).
   virtual int32_t LoadItems(TDStream& S);
   // One item record with its children, not added to the world. Null for a
   // record of another kind or of an unregistered class (the stream is then
@@ -180,6 +181,7 @@ class TWorld {
   uint32_t LastRelight = 0;
   uint32_t StartTime = 0;
   int32_t TickCount = 0;
+  int32_t SkippedItems = 0;  // item records ReadItem refused since the last LoadItems
   TVector3 Gravity{};
   float Drag = 0;
   TVector3 Extent{10000, 1000, 10000};
