@@ -30,11 +30,7 @@ class Actors : public ::testing::Test {
   std::unique_ptr<TKind> MakeActor(const TVector3& Position) {
     auto actor = NewItem<TKind>("Actor", &World);
     actor->AddCollisionVolume(NewCollisionVolume(ckBox, {0, 20, 0}, {50, 20, 30}));
-    const TVector3 lo = actor->BoundsMin, hi = actor->BoundsMax;
-    actor->Footprint[0] = {hi.X, lo.Y, hi.Z};
-    actor->Footprint[1] = {hi.X, lo.Y, lo.Z};
-    actor->Footprint[2] = {lo.X, lo.Y, hi.Z};
-    actor->Footprint[3] = {lo.X, lo.Y, lo.Z};
+    actor->UpdateFootprint();
     actor->SetPosition(Position);
     return actor;
   }
