@@ -1,7 +1,9 @@
 // Frames of 20,000 lit, textured triangles on the OpenGL device in an
 // offscreen context: as 200 draws of 100 triangles with state changes between
-// them, and as one draw (the baseline). Real time gives frames per second;
-// CPU time is the main thread's share (the rasteriser runs in its own threads).
+// them, as 200 draws each preceded by a whole two-stage material pass (the
+// same pass, or two passes in turn, against one pass for all), and as one
+// draw (the baseline). Real time gives frames per second; CPU time is the
+// main thread's share (the rasteriser runs in its own threads).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -164,6 +166,83 @@ void BM_ManyDrawsWithStateChanges(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// A two-stage material pass as a renderer applies it: every state of the
+// material, its stages and the pass is set again, changed or not.
+struct TPass {
+  TDeviceMaterial Material;
+  TTextureId Textures[2];
+  bool Blend;
+};
+
+void ApplyPass(TGraphicsDevice& device, const TPass& pass) {
+  auto u = [](auto value) { return static_cast<uint32_t>(value); };
+  device.SetRenderState(TRenderState::FillMode, u(TFillMode::Solid));
+  device.SetMaterial(pass.Material);
+  for (uint32_t stage = 0; stage < 2; ++stage) {
+    device.SetTexture(stage, pass.Textures[stage]);
+    device.SetTextureStageState(stage, TTextureStageState::AddressU, u(TTextureAddress::Wrap));
+    device.SetTextureStageState(stage, TTextureStageState::AddressV, u(TTextureAddress::Wrap));
+    device.SetTextureStageState(stage, TTextureStageState::MagFilter, u(TTextureFilter::Linear));
+    device.SetTextureStageState(stage, TTextureStageState::MinFilter, u(TTextureFilter::Linear));
+    device.SetTextureStageState(stage, TTextureStageState::MipFilter, u(TTextureFilter::Point));
+    device.SetTextureStageState(stage, TTextureStageState::ColorOp, u(TTextureOp::Modulate));
+    // Stage 0 modulates the texture by the lit colour, stage 1 its result by the second texture.
+    device.SetTextureStageState(stage, TTextureStageState::ColorArg1,
+                                stage ? TextureArg::Current : TextureArg::Texture);
+    device.SetTextureStageState(stage, TTextureStageState::ColorArg2,
+                                stage ? TextureArg::Texture : TextureArg::Diffuse);
+    device.SetTextureStageState(stage, TTextureStageState::AlphaOp, u(TTextureOp::SelectArg1));
+    device.SetTextureStageState(stage, TTextureStageState::AlphaArg1, TextureArg::Texture);
+    device.SetTextureStageState(stage, TTextureStageState::AlphaArg2, TextureArg::Current);
+    device.SetTextureStageState(stage, TTextureStageState::ResultArg, TextureArg::Current);
+    device.SetTextureStageState(stage, TTextureStageState::TexCoordIndex, 0);
+  }
+  device.SetTexture(2, TTextureId::None);
+  device.SetTextureStageState(2, TTextureStageState::ColorOp, u(TTextureOp::Disable));
+  device.SetTextureStageState(2, TTextureStageState::AlphaOp, u(TTextureOp::Disable));
+  device.SetRenderState(TRenderState::FogEnable, 0);
+  device.SetRenderState(TRenderState::AlphaBlendEnable, pass.Blend);
+  if (pass.Blend) {
+    device.SetRenderState(TRenderState::SrcBlend, u(TBlend::SrcAlpha));
+    device.SetRenderState(TRenderState::DestBlend, u(TBlend::InvSrcAlpha));
+  }
+  device.SetRenderState(TRenderState::ZFunc, u(TCompare::LessEqual));
+  device.SetRenderState(TRenderState::ZWriteEnable, 1);
+  device.SetRenderState(TRenderState::AlphaTestEnable, 0);
+  device.SetRenderState(TRenderState::AlphaRef, 0);
+}
+
+enum class TPassUse { OnceForAll, SameBeforeEachDraw, AlternatingBeforeEachDraw };
+
+void DrawWithPasses(benchmark::State& state, TPassUse use) {
+  TScene scene;
+  if (!scene.Open()) return state.SkipWithError(scene.Error.c_str());
+  TGraphicsDevice& device = *scene.Device;
+  const TPass passes[2] = {{Material(0.5f), {scene.Textures[0], scene.Textures[1]}, false},
+                           {Material(0.8f), {scene.Textures[1], scene.Textures[0]}, true}};
+  const TDeviceMatrix world = TDeviceMatrix::Identity();
+  TRgbImage frame;
+  for (auto _ : state) {
+    device.Clear(ClearFlags::Target | ClearFlags::ZBuffer, 0xFF102030, 1, 0);
+    for (uint32_t tile = 0; tile < Tiles; ++tile) {
+      if (tile == 0 || use == TPassUse::SameBeforeEachDraw) ApplyPass(device, passes[0]);
+      if (use == TPassUse::AlternatingBeforeEachDraw) ApplyPass(device, passes[tile & 1]);
+      device.SetTransform(TTransformKind::World, world);
+      device.SetTransform(TTransformKind::World1, world);
+      device.SetIndices(scene.TileIndexList, tile * TileVertices);
+      device.DrawIndexedPrimitive(TPrimitiveKind::TriangleList, 0, TileVertices, 0, TileIndices / 3);
+    }
+    EndFrame(scene, frame);
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_PassOnceForAllDraws(benchmark::State& state) { DrawWithPasses(state, TPassUse::OnceForAll); }
+void BM_SamePassBeforeEachDraw(benchmark::State& state) { DrawWithPasses(state, TPassUse::SameBeforeEachDraw); }
+void BM_AlternatingPassBeforeEachDraw(benchmark::State& state) {
+  DrawWithPasses(state, TPassUse::AlternatingBeforeEachDraw);
+}
+
 void BM_OneDrawBaseline(benchmark::State& state) {
   TScene scene;
   if (!scene.Open()) return state.SkipWithError(scene.Error.c_str());
@@ -181,6 +260,9 @@ void BM_OneDrawBaseline(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ManyDrawsWithStateChanges)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_PassOnceForAllDraws)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_SamePassBeforeEachDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_AlternatingPassBeforeEachDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_OneDrawBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 }  // namespace

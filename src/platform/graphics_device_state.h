@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/graphics_device.h"
 
@@ -35,6 +37,15 @@ struct TDeviceStates {
   // The matrix slot of a transform kind; nullptr for kinds a device does not keep.
   TDeviceMatrix* Transform(TTransformKind kind);
 };
+
+// Whether two plain records (matrices, lights, materials, viewports) hold the
+// same bits: a value set again unchanged is recognised as such, and floats are
+// compared bit for bit, so a new bit pattern always counts as a change.
+template <class TRecord>
+bool SameBits(const TRecord& a, const TRecord& b) {
+  static_assert(std::is_trivially_copyable_v<TRecord>);
+  return std::memcmp(&a, &b, sizeof(TRecord)) == 0;
+}
 
 // The light a device uses for a slot that was enabled without being set.
 TDeviceLight DefaultDeviceLight();

@@ -24,6 +24,13 @@ struct TScreenVertex {
 };
 constexpr uint32_t ScreenFormat = VertexBits::XyzRhw | VertexBits::Diffuse;
 
+struct TTexturedVertex {
+  float X, Y, Z, Rhw;
+  uint32_t Color;
+  float U, V;
+};
+constexpr uint32_t TexturedFormat = ScreenFormat | (1 << VertexBits::TexCountShift);
+
 using TRgb = std::array<int, 3>;
 
 TRgb Rgb(uint32_t argb) {
@@ -36,6 +43,18 @@ std::array<TScreenVertex, 4> Rectangle(float left, float top, float right, float
            {right, top, 0.5f, 1, color},
            {right, bottom, 0.5f, 1, color},
            {left, bottom, 0.5f, 1, color}}};
+}
+
+// Perspective looking down +z from the origin: 90 degrees, square, depth 1..100.
+TDeviceMatrix Projection() {
+  float near = 1, far = 100;
+  TDeviceMatrix m{};
+  m.M[0][0] = 1;
+  m.M[1][1] = 1;
+  m.M[2][2] = far / (far - near);
+  m.M[3][2] = -near * far / (far - near);
+  m.M[2][3] = 1;
+  return m;
 }
 
 class GLGraphicsDeviceTest : public testing::Test {
@@ -102,6 +121,37 @@ class GLGraphicsDeviceTest : public testing::Test {
       ASSERT_EQ(Device->DrawPrimitive(TPrimitiveKind::TriangleFan, 4 * fan, 2), TDeviceResult::Ok);
   }
 
+  // Draws a full-height screen rectangle of vertices in one colour whose u
+  // runs from 0 to uRight, v at 0.5.
+  void DrawTexturedRect(float left, float right, float uRight, uint32_t color = 0xFFFFFFFF) {
+    const float bottom = static_cast<float>(Size);
+    const TTexturedVertex fan[4] = {{left, 0, 0.5f, 1, color, 0, 0.5f},
+                                    {right, 0, 0.5f, 1, color, uRight, 0.5f},
+                                    {right, bottom, 0.5f, 1, color, uRight, 0.5f},
+                                    {left, bottom, 0.5f, 1, color, 0, 0.5f}};
+    TBufferId buffer = Buffer(fan, sizeof fan, TexturedFormat);
+    Device->SetStreamSource(0, buffer, sizeof(TTexturedVertex));
+    Device->SetVertexFormat(TexturedFormat);
+    EXPECT_EQ(Device->DrawPrimitive(TPrimitiveKind::TriangleFan, 0, 2), TDeviceResult::Ok);
+    Device->ReleaseBuffer(buffer);
+  }
+
+  // Perspective projection, a white light 0 shining along +z and a half-grey
+  // diffuse material; returns the light.
+  TDeviceLight LightHeadOnThroughHalfGrey() {
+    Device->SetTransform(TTransformKind::Projection, Projection());
+    TDeviceLight light;
+    light.Kind = TDeviceLightKind::Directional;
+    light.Diffuse = {1, 1, 1, 1};
+    light.Direction = {0, 0, 1};
+    Device->SetLight(0, light);
+    Device->LightEnable(0, true);
+    TDeviceMaterial material;
+    material.Diffuse = {0.5f, 0.5f, 0.5f, 1};
+    Device->SetMaterial(material);
+    return light;
+  }
+
   TRgbImage Frame() {
     TRgbImage image;
     EXPECT_EQ(Device->ReadBackBuffer(image), TDeviceResult::Ok);
@@ -126,18 +176,6 @@ class GLGraphicsDeviceTest : public testing::Test {
   std::unique_ptr<TGraphicsDevice> Device;
 };
 
-// Perspective looking down +z from the origin: 90 degrees, square, depth 1..100.
-TDeviceMatrix Projection() {
-  float near = 1, far = 100;
-  TDeviceMatrix m{};
-  m.M[0][0] = 1;
-  m.M[1][1] = 1;
-  m.M[2][2] = far / (far - near);
-  m.M[3][2] = -near * far / (far - near);
-  m.M[2][3] = 1;
-  return m;
-}
-
 TEST_F(GLGraphicsDeviceTest, RendersLitTexturedFoggedSceneWithAlphaTestAndBlending) {
   // A quad on the left half at depth 10, facing the camera, lit head-on, with
   // a red | green texture, modulate x2 and half-way linear fog in blue.
@@ -159,16 +197,7 @@ TEST_F(GLGraphicsDeviceTest, RendersLitTexturedFoggedSceneWithAlphaTestAndBlendi
   Write(indexBuffer, 0, indices.data(), indices.size() * 2, 0);
   TTextureId texture = Texture(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFFFF0000, 0xFF00FF00});
 
-  Device->SetTransform(TTransformKind::Projection, Projection());
-  TDeviceLight light;
-  light.Kind = TDeviceLightKind::Directional;
-  light.Diffuse = {1, 1, 1, 1};
-  light.Direction = {0, 0, 1};
-  Device->SetLight(0, light);
-  Device->LightEnable(0, true);
-  TDeviceMaterial material;
-  material.Diffuse = {0.5f, 0.5f, 0.5f, 1};
-  Device->SetMaterial(material);
+  LightHeadOnThroughHalfGrey();
   Device->SetTexture(0, texture);
   Device->SetTextureStageState(0, TTextureStageState::ColorOp, U(TTextureOp::Modulate2x));
   Device->SetTextureStageState(0, TTextureStageState::ColorArg1, TextureArg::Diffuse);
@@ -363,6 +392,196 @@ TEST_F(GLGraphicsDeviceTest, AnswersFormatChecksForTexturesAndDepthBuffers) {
   ASSERT_EQ(Device->GetDeviceCaps(caps), TDeviceResult::Ok);
   EXPECT_GE(caps.MaxTextureBlendStages, 2u);
   EXPECT_EQ(caps.MaxActiveLights, MaxDeviceLights);
+}
+
+// A state reaches GL only when it changes. These sequences change states,
+// restore them and change them again between draws, and disturb GL behind
+// the states' back: clears, texture uploads, a texture made again, a lost context.
+TEST_F(GLGraphicsDeviceTest, StatesChangedRestoredAndChangedAgainReachEachDraw) {
+  TTextureId grey = Texture(1, 1, {0xFF808080});
+  TTextureId orange = Texture(1, 1, {0xFFFF8000});
+  struct TColumn {
+    TTextureId Texture;
+    TTextureOp Op;
+    bool Blend;  // by the vertices' alpha of one half, over the background
+    TRgb Expected;
+  };
+  const TColumn columns[] = {{grey, TTextureOp::Modulate2x, false, {255, 255, 255}},
+                             {grey, TTextureOp::Modulate, false, {128, 128, 128}},
+                             {orange, TTextureOp::Modulate2x, false, {255, 255, 0}},
+                             {grey, TTextureOp::Modulate2x, false, {255, 255, 255}},
+                             {grey, TTextureOp::Modulate, true, {80, 80, 80}},
+                             {orange, TTextureOp::Modulate, false, {255, 128, 0}},
+                             {grey, TTextureOp::Modulate, true, {80, 80, 80}},
+                             {grey, TTextureOp::Modulate2x, false, {255, 255, 255}}};
+  Device->SetRenderState(TRenderState::SrcBlend, U(TBlend::SrcAlpha));
+  Device->SetRenderState(TRenderState::DestBlend, U(TBlend::InvSrcAlpha));
+  Device->SetTextureStageState(0, TTextureStageState::AlphaOp, U(TTextureOp::SelectArg2));
+  const float width = static_cast<float>(Size) / std::size(columns);
+  for (size_t i = 0; i < std::size(columns); ++i) {
+    Device->SetTexture(0, columns[i].Texture);
+    Device->SetTextureStageState(0, TTextureStageState::ColorOp, U(columns[i].Op));
+    Device->SetRenderState(TRenderState::AlphaBlendEnable, columns[i].Blend);
+    DrawTexturedRect(width * static_cast<float>(i), width * static_cast<float>(i + 1), 1, 0x80FFFFFF);
+  }
+  TRgbImage image = Frame();
+  for (size_t i = 0; i < std::size(columns); ++i)
+    ExpectNear(image, static_cast<uint32_t>(width * (static_cast<float>(i) + 0.5f)), 32, columns[i].Expected);
+}
+
+TEST_F(GLGraphicsDeviceTest, SamplingFollowsEachTextureAndStartsAfreshForATextureMadeAgain) {
+  // Rectangles whose u runs 0..2 over 32 pixels: wrapped they show the two
+  // texels twice, clamped the second texel fills the second half.
+  const std::vector<uint32_t> redGreen = {0xFFFF0000, 0xFF00FF00};
+  const TRgb red = {255, 0, 0}, green = {0, 255, 0}, blue = {0, 0, 255}, yellow = {255, 255, 0};
+  TTextureId first = Texture(2, 1, redGreen);
+  TTextureId second = Texture(2, 1, {0xFF0000FF, 0xFFFFFF00});
+  auto address = [this](TTextureAddress mode) {
+    Device->SetTextureStageState(0, TTextureStageState::AddressU, U(mode));
+  };
+  auto expectQuarters = [this](uint32_t left, std::array<TRgb, 4> expected) {
+    TRgbImage image = Frame();
+    for (uint32_t i = 0; i < 4; ++i) ExpectNear(image, left + 8 * i + 4, 32, expected[i]);
+  };
+  Device->SetTextureStageState(0, TTextureStageState::ColorOp, U(TTextureOp::SelectArg1));
+
+  Device->SetTexture(0, first);
+  address(TTextureAddress::Clamp);
+  DrawTexturedRect(0, 32, 2);
+  Device->SetTexture(0, second);
+  address(TTextureAddress::Wrap);
+  DrawTexturedRect(32, 64, 2);
+  expectQuarters(0, {red, green, green, green});
+  expectQuarters(32, {blue, yellow, blue, yellow});
+
+  // The first texture takes the stage's address mode, though the unit had it already.
+  Device->SetTexture(0, first);
+  DrawTexturedRect(0, 32, 2);
+  expectQuarters(0, {red, green, red, green});
+
+  // Clamped last, then released: a texture made afterwards, which GL may give
+  // the same name, is clamped too.
+  address(TTextureAddress::Clamp);
+  DrawTexturedRect(0, 32, 2);
+  Device->SetTexture(0, TTextureId::None);
+  Device->ReleaseTexture(first);
+  TTextureId again = Texture(2, 1, redGreen);
+  Device->SetTexture(0, again);
+  DrawTexturedRect(32, 64, 2);
+  expectQuarters(32, {red, green, green, green});
+}
+
+TEST_F(GLGraphicsDeviceTest, MaterialAndLightReachGLAfterColourTrackingAndRestoring) {
+  // Four quads side by side at depth 10, lit head-on by light 0 through a
+  // half-grey material. The second takes its diffuse colour from its red
+  // vertices; the others have none, so the third shows the material's own
+  // colour again. The light turns green for the fourth, and white again for
+  // the first, drawn once more.
+  struct TLitVertex {
+    float X, Y, Z, NX, NY, NZ;
+    uint32_t Color;
+  };
+  struct TPlainVertex {
+    float X, Y, Z, NX, NY, NZ;
+  };
+  const uint32_t litFormat = VertexBits::Xyz | VertexBits::Normal;
+  std::vector<TLitVertex> coloured;
+  std::vector<TPlainVertex> plain;
+  for (int quad = 0; quad < 4; ++quad) {
+    float left = -10 + 5 * static_cast<float>(quad), right = left + 5;
+    for (auto [x, y] : {std::pair{left, 10.0f}, {right, 10.0f}, {right, -10.0f}, {left, -10.0f}}) {
+      coloured.push_back({x, y, 10, 0, 0, -1, 0xFFFF0000});
+      plain.push_back({x, y, 10, 0, 0, -1});
+    }
+  }
+  const uint32_t colouredFormat = litFormat | VertexBits::Diffuse;
+  TBufferId colouredBuffer = Buffer(coloured.data(), coloured.size() * sizeof(TLitVertex), colouredFormat);
+  TBufferId plainBuffer = Buffer(plain.data(), plain.size() * sizeof(TPlainVertex), litFormat);
+  TDeviceLight light = LightHeadOnThroughHalfGrey();
+  auto draw = [this](TBufferId buffer, uint32_t stride, uint32_t format, uint32_t quad) {
+    Device->SetStreamSource(0, buffer, stride);
+    Device->SetVertexFormat(format);
+    ASSERT_EQ(Device->DrawPrimitive(TPrimitiveKind::TriangleFan, 4 * quad, 2), TDeviceResult::Ok);
+  };
+  draw(plainBuffer, sizeof(TPlainVertex), litFormat, 0);
+  draw(colouredBuffer, sizeof(TLitVertex), colouredFormat, 1);
+  draw(plainBuffer, sizeof(TPlainVertex), litFormat, 2);
+  light.Diffuse = {0, 1, 0, 1};
+  Device->SetLight(0, light);
+  draw(plainBuffer, sizeof(TPlainVertex), litFormat, 3);
+  light.Diffuse = {1, 1, 1, 1};
+  Device->SetLight(0, light);
+  draw(plainBuffer, sizeof(TPlainVertex), litFormat, 0);
+
+  TRgbImage image = Frame();
+  ExpectNear(image, 8, 32, {128, 128, 128});
+  ExpectNear(image, 24, 32, {255, 0, 0});
+  ExpectNear(image, 40, 32, {128, 128, 128});
+  ExpectNear(image, 56, 32, {0, 128, 0});
+  for (TBufferId buffer : {colouredBuffer, plainBuffer}) Device->ReleaseBuffer(buffer);
+}
+
+TEST_F(GLGraphicsDeviceTest, ClearsAndTextureUploadsLeaveDrawStatesInPlace) {
+  // A clear writes every channel; the next draw writes red only again.
+  auto white = Rectangle(0, 0, 64, 64, 0xFFFFFFFF);
+  TBufferId buffer = Buffer(white.data(), sizeof white, ScreenFormat);
+  Device->SetRenderState(TRenderState::ColorWriteEnable, ColorWrite::Red);
+  DrawScreenFans(buffer, 0, 1);
+  ASSERT_EQ(Device->Clear(ClearFlags::Target, Background, 1, 0), TDeviceResult::Ok);
+  ExpectNear(Frame(), 32, 32, Rgb(Background));
+  DrawScreenFans(buffer, 0, 1);
+  ExpectNear(Frame(), 32, 32, {255, 0x20, 0x20});
+  Device->SetRenderState(TRenderState::ColorWriteEnable, 0xF);
+  Device->ReleaseBuffer(buffer);
+
+  // Making a texture or uploading texels into another one binds that texture
+  // for the moment; the stage goes on sampling its own, with its new texels.
+  TTextureId drawn = Texture(1, 1, {0xFF808080});
+  TTextureId other = Texture(1, 1, {0xFF00FF00});
+  Device->SetTexture(0, drawn);
+  Device->SetTextureStageState(0, TTextureStageState::ColorOp, U(TTextureOp::SelectArg1));
+  Device->SetTextureStageState(0, TTextureStageState::ColorArg1, TextureArg::Texture);
+  DrawTexturedRect(0, 64, 1);
+  TTextureId made;
+  ASSERT_EQ(Device->CreateTexture(1, 1, 1, 0, TDeviceFormat::A8R8G8B8, TDevicePool::Managed, made), TDeviceResult::Ok);
+  DrawTexturedRect(0, 20, 1);
+  auto upload = [this](TTextureId texture, uint32_t texel) {
+    TLockedRect locked;
+    ASSERT_EQ(Device->LockRect(texture, 0, locked, 0), TDeviceResult::Ok);
+    *static_cast<uint32_t*>(locked.Bits) = texel;
+    ASSERT_EQ(Device->UnlockRect(texture, 0), TDeviceResult::Ok);
+  };
+  upload(other, 0xFFFF0000);
+  DrawTexturedRect(20, 40, 1);
+  upload(drawn, 0xFF0000FF);
+  DrawTexturedRect(40, 64, 1);
+  TRgbImage image = Frame();
+  ExpectNear(image, 10, 32, {128, 128, 128});
+  ExpectNear(image, 30, 32, {128, 128, 128});
+  ExpectNear(image, 52, 32, {0, 0, 255});
+}
+
+TEST_F(GLGraphicsDeviceTest, StatesSentBeforeALostContextReachTheNewOne) {
+  // Half-transparent vertices blended over the background, with a clamped
+  // red | green texture whose u runs 0..2: before the loss and after Reset.
+  TTextureId texture = Texture(2, 1, {0xFFFF0000, 0xFF00FF00});
+  auto drawBlendedClamped = [&] {
+    Device->Clear(ClearFlags::Target, Background, 1, 0);
+    Device->SetTexture(0, texture);
+    Device->SetTextureStageState(0, TTextureStageState::AddressU, U(TTextureAddress::Clamp));
+    Device->SetTextureStageState(0, TTextureStageState::AlphaOp, U(TTextureOp::SelectArg2));
+    Device->SetRenderState(TRenderState::AlphaBlendEnable, 1);
+    Device->SetRenderState(TRenderState::SrcBlend, U(TBlend::SrcAlpha));
+    Device->SetRenderState(TRenderState::DestBlend, U(TBlend::InvSrcAlpha));
+    DrawTexturedRect(0, 64, 2, 0x80FFFFFF);
+    TRgbImage image = Frame();
+    ExpectNear(image, 8, 32, {144, 16, 16});
+    ExpectNear(image, 56, 32, {16, 144, 16});
+  };
+  drawBlendedClamped();
+  static_cast<TGLGraphicsDevice&>(*Device).SimulateDeviceLoss();
+  ASSERT_EQ(Device->Reset(Parameters()), TDeviceResult::Ok);
+  drawBlendedClamped();
 }
 
 }  // namespace

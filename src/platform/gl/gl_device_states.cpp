@@ -1,5 +1,6 @@
 // Device states in terms of OpenGL fixed-function state, brought up to date
-// group by group before each draw. Device matrices are row-major for row
+// group by group before each draw; within a group only the values GL does not
+// hold yet are sent. Device matrices are row-major for row
 // vectors, which is exactly GL's column-major layout, so they load unchanged;
 // the two conversions below are the only ones between the conventions.
 #include <SDL_opengl.h>
@@ -107,16 +108,10 @@ GLenum StencilOpFor(uint32_t op) {
   }
 }
 
-void Switch(GLenum capability, bool on) { on ? glEnable(capability) : glDisable(capability); }
-
-void SetMaterialColor(GLenum property, const TDeviceColor& color) {
-  GLfloat rgba[4] = {color.R, color.G, color.B, color.A};
-  glMaterialfv(GL_FRONT_AND_BACK, property, rgba);
-}
+TGLColor GLColor(const TDeviceColor& color) { return {color.R, color.G, color.B, color.A}; }
 
 void SetLightColor(GLenum light, GLenum property, const TDeviceColor& color) {
-  GLfloat rgba[4] = {color.R, color.G, color.B, color.A};
-  glLightfv(light, property, rgba);
+  glLightfv(light, property, GLColor(color).data());
 }
 
 void SendLight(GLenum id, const TDeviceLight& light) {
@@ -154,7 +149,7 @@ void TGLGraphicsDevice::ApplyFixedState() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
   glEnableClientState(GL_VERTEX_ARRAY);
-  glDisable(GL_SCISSOR_TEST);
+  Sent.Switch(GL_SCISSOR_TEST, false);
   if (Gl.ProvokingVertex) Gl.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
   ActiveUnits = MaxTextureStages;  // the next stage update switches every unit
 }
@@ -183,20 +178,18 @@ void TGLGraphicsDevice::FlushStates(TVertexPath path, const TVertexLayout& layou
 void TGLGraphicsDevice::ApplyViewport() {
   const TDeviceViewport& viewport = State.Viewport;
   GLint y = static_cast<GLint>(BackBufferHeight) - static_cast<GLint>(viewport.Y + viewport.Height);
-  glViewport(static_cast<GLint>(viewport.X), y, static_cast<GLsizei>(viewport.Width),
-             static_cast<GLsizei>(viewport.Height));
-  glScissor(static_cast<GLint>(viewport.X), y, static_cast<GLsizei>(viewport.Width),
-            static_cast<GLsizei>(viewport.Height));
-  glDepthRange(viewport.MinZ, viewport.MaxZ);
+  std::array<GLint, 4> box = {static_cast<GLint>(viewport.X), y, static_cast<GLint>(viewport.Width),
+                              static_cast<GLint>(viewport.Height)};
+  if (Sent.Viewport.Changes(box)) glViewport(box[0], box[1], box[2], box[3]);
+  if (Sent.Scissor.Changes(box)) glScissor(box[0], box[1], box[2], box[3]);
+  if (Sent.DepthRange.Changes({viewport.MinZ, viewport.MaxZ})) glDepthRange(viewport.MinZ, viewport.MaxZ);
   Dirty &= ~DirtyViewport;
 }
 
 void TGLGraphicsDevice::ApplyBlend() {
-  if (!State.Get(TRenderState::AlphaBlendEnable)) {
-    glDisable(GL_BLEND);
-    return;
-  }
-  glEnable(GL_BLEND);
+  bool on = State.Get(TRenderState::AlphaBlendEnable) != 0;
+  Sent.Switch(GL_BLEND, on);
+  if (!on) return;
   uint32_t source = State.Get(TRenderState::SrcBlend);
   uint32_t destination = State.Get(TRenderState::DestBlend);
   if (source == U(TBlend::BothSrcAlpha)) {
@@ -206,83 +199,113 @@ void TGLGraphicsDevice::ApplyBlend() {
     source = U(TBlend::InvSrcAlpha);
     destination = U(TBlend::SrcAlpha);
   }
-  glBlendFunc(BlendFactorFor(source), BlendFactorFor(destination));
-  Gl.BlendEquation(BlendEquationFor(State.Get(TRenderState::BlendOp)));
+  std::array<GLenum, 2> factors = {BlendFactorFor(source), BlendFactorFor(destination)};
+  if (Sent.BlendFunc.Changes(factors)) glBlendFunc(factors[0], factors[1]);
+  GLenum equation = BlendEquationFor(State.Get(TRenderState::BlendOp));
+  if (Sent.BlendEquation.Changes(equation)) Gl.BlendEquation(equation);
 }
 
 void TGLGraphicsDevice::ApplyAlphaTest() {
-  Switch(GL_ALPHA_TEST, State.Get(TRenderState::AlphaTestEnable) != 0);
+  Sent.Switch(GL_ALPHA_TEST, State.Get(TRenderState::AlphaTestEnable) != 0);
   float reference = static_cast<float>(std::min(State.Get(TRenderState::AlphaRef) & 0xFF, 255u)) / 255.0f;
-  glAlphaFunc(CompareFor(State.Get(TRenderState::AlphaFunc)), reference);
+  TGLStateCache::TAlphaFunc function = {CompareFor(State.Get(TRenderState::AlphaFunc)), reference};
+  if (Sent.AlphaFunc.Changes(function)) glAlphaFunc(function.Function, function.Reference);
 }
 
 void TGLGraphicsDevice::ApplyDepth() {
-  Switch(GL_DEPTH_TEST, State.Get(TRenderState::ZEnable) != U(TZBufferKind::Off));
-  glDepthFunc(CompareFor(State.Get(TRenderState::ZFunc)));
-  glDepthMask(State.Get(TRenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
+  Sent.Switch(GL_DEPTH_TEST, State.Get(TRenderState::ZEnable) != U(TZBufferKind::Off));
+  GLenum function = CompareFor(State.Get(TRenderState::ZFunc));
+  if (Sent.DepthFunc.Changes(function)) glDepthFunc(function);
+  GLboolean write = State.Get(TRenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE;
+  if (Sent.DepthMask.Changes(write)) glDepthMask(write);
 }
 
 void TGLGraphicsDevice::ApplyCull() {
   // With clockwise front faces, culling counter-clockwise faces culls GL's back faces.
   uint32_t cull = State.Get(TRenderState::CullMode);
-  Switch(GL_CULL_FACE, cull == U(TCull::Clockwise) || cull == U(TCull::CounterClockwise));
-  glCullFace(cull == U(TCull::Clockwise) ? GL_FRONT : GL_BACK);
+  Sent.Switch(GL_CULL_FACE, cull == U(TCull::Clockwise) || cull == U(TCull::CounterClockwise));
+  GLenum face = cull == U(TCull::Clockwise) ? GL_FRONT : GL_BACK;
+  if (Sent.CullFace.Changes(face)) glCullFace(face);
 }
 
 void TGLGraphicsDevice::ApplyRaster() {
   uint32_t fill = State.Get(TRenderState::FillMode);
-  glPolygonMode(GL_FRONT_AND_BACK, fill == U(TFillMode::Point)       ? GL_POINT
-                                   : fill == U(TFillMode::Wireframe) ? GL_LINE
-                                                                     : GL_FILL);
-  glShadeModel(State.Get(TRenderState::ShadeMode) == U(TShadeMode::Flat) ? GL_FLAT : GL_SMOOTH);
-  Switch(GL_DITHER, State.Get(TRenderState::DitherEnable) != 0);
+  GLenum polygons = fill == U(TFillMode::Point) ? GL_POINT : fill == U(TFillMode::Wireframe) ? GL_LINE : GL_FILL;
+  if (Sent.PolygonMode.Changes(polygons)) glPolygonMode(GL_FRONT_AND_BACK, polygons);
+  GLenum shading = State.Get(TRenderState::ShadeMode) == U(TShadeMode::Flat) ? GL_FLAT : GL_SMOOTH;
+  if (Sent.ShadeModel.Changes(shading)) glShadeModel(shading);
+  Sent.Switch(GL_DITHER, State.Get(TRenderState::DitherEnable) != 0);
   uint32_t write = State.Get(TRenderState::ColorWriteEnable);
-  glColorMask((write & ColorWrite::Red) != 0, (write & ColorWrite::Green) != 0, (write & ColorWrite::Blue) != 0,
-              (write & ColorWrite::Alpha) != 0);
-  glPointSize(std::max(BitsFloat(State.Get(TRenderState::PointSize)), 1.0f));
-  Switch(GL_STENCIL_TEST, State.Get(TRenderState::StencilEnable) != 0);
-  glStencilFunc(CompareFor(State.Get(TRenderState::StencilFunc)),
-                static_cast<GLint>(State.Get(TRenderState::StencilRef)), State.Get(TRenderState::StencilMask));
-  glStencilOp(StencilOpFor(State.Get(TRenderState::StencilFail)), StencilOpFor(State.Get(TRenderState::StencilZFail)),
-              StencilOpFor(State.Get(TRenderState::StencilPass)));
-  glStencilMask(State.Get(TRenderState::StencilWriteMask));
+  SendColorMask({(write & ColorWrite::Red) != 0, (write & ColorWrite::Green) != 0, (write & ColorWrite::Blue) != 0,
+                 (write & ColorWrite::Alpha) != 0});
+  GLfloat pointSize = std::max(BitsFloat(State.Get(TRenderState::PointSize)), 1.0f);
+  if (Sent.PointSize.Changes(pointSize)) glPointSize(pointSize);
+  Sent.Switch(GL_STENCIL_TEST, State.Get(TRenderState::StencilEnable) != 0);
+  TGLStateCache::TStencilFunc stencil = {CompareFor(State.Get(TRenderState::StencilFunc)),
+                                         static_cast<GLint>(State.Get(TRenderState::StencilRef)),
+                                         State.Get(TRenderState::StencilMask)};
+  if (Sent.StencilFunc.Changes(stencil)) glStencilFunc(stencil.Function, stencil.Reference, stencil.Mask);
+  std::array<GLenum, 3> operations = {StencilOpFor(State.Get(TRenderState::StencilFail)),
+                                      StencilOpFor(State.Get(TRenderState::StencilZFail)),
+                                      StencilOpFor(State.Get(TRenderState::StencilPass))};
+  if (Sent.StencilOp.Changes(operations)) glStencilOp(operations[0], operations[1], operations[2]);
+  SendStencilMask(State.Get(TRenderState::StencilWriteMask));
+}
+
+void TGLGraphicsDevice::SendColorMask(const std::array<GLboolean, 4>& mask) {
+  if (Sent.ColorMask.Changes(mask)) glColorMask(mask[0], mask[1], mask[2], mask[3]);
+}
+
+void TGLGraphicsDevice::SendDepthMask(GLboolean mask) {
+  if (Sent.DepthMask.Changes(mask)) glDepthMask(mask);
+}
+
+void TGLGraphicsDevice::SendStencilMask(GLuint mask) {
+  if (Sent.StencilMask.Changes(mask)) glStencilMask(mask);
 }
 
 void TGLGraphicsDevice::ApplyFog(TVertexPath path) {
   uint32_t table = State.Get(TRenderState::FogTableMode);
   uint32_t mode = table != U(TFogMode::None) ? table : State.Get(TRenderState::FogVertexMode);
   bool on = State.Get(TRenderState::FogEnable) && mode != U(TFogMode::None) && path != TVertexPath::Screen;
-  Switch(GL_FOG, on);
+  Sent.Switch(GL_FOG, on);
   if (!on) return;
-  glFogi(GL_FOG_MODE, mode == U(TFogMode::Exp) ? GL_EXP : mode == U(TFogMode::Exp2) ? GL_EXP2 : GL_LINEAR);
-  glFogf(GL_FOG_START, BitsFloat(State.Get(TRenderState::FogStart)));
-  glFogf(GL_FOG_END, BitsFloat(State.Get(TRenderState::FogEnd)));
-  glFogf(GL_FOG_DENSITY, BitsFloat(State.Get(TRenderState::FogDensity)));
-  std::array<float, 4> color = UnpackArgb(State.Get(TRenderState::FogColor));
-  glFogfv(GL_FOG_COLOR, color.data());
-  glHint(GL_FOG_HINT, table != U(TFogMode::None) ? GL_NICEST : GL_FASTEST);
+  GLint equation = mode == U(TFogMode::Exp) ? GL_EXP : mode == U(TFogMode::Exp2) ? GL_EXP2 : GL_LINEAR;
+  if (Sent.FogMode.Changes(equation)) glFogi(GL_FOG_MODE, equation);
+  auto sendValue = [this](GLenum name, TRenderState state) {
+    GLfloat value = BitsFloat(State.Get(state));
+    if (Sent.FogValues.Changes(name, value)) glFogf(name, value);
+  };
+  sendValue(GL_FOG_START, TRenderState::FogStart);
+  sendValue(GL_FOG_END, TRenderState::FogEnd);
+  sendValue(GL_FOG_DENSITY, TRenderState::FogDensity);
+  TGLColor color = UnpackArgb(State.Get(TRenderState::FogColor));
+  if (Sent.FogColor.Changes(color)) glFogfv(GL_FOG_COLOR, color.data());
+  GLenum quality = table != U(TFogMode::None) ? GL_NICEST : GL_FASTEST;
+  if (Sent.FogHint.Changes(quality)) glHint(GL_FOG_HINT, quality);
 }
 
 void TGLGraphicsDevice::ApplyLights() {
   // Light positions and directions are world space: specify them through the view.
   TDeviceMatrix view = ToEyeSpace(State.View);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixf(&view.M[0][0]);
   for (uint32_t i = 0; i < MaxDeviceLights; ++i) {
     GLenum id = GL_LIGHT0 + i;
-    Switch(id, State.LightEnabled[i]);
-    if (State.LightEnabled[i]) SendLight(id, State.Lights[i]);
+    Sent.Switch(id, State.LightEnabled[i]);
+    if (!State.LightEnabled[i] || !Sent.Lights[i].Changes({State.Lights[i], view})) continue;
+    Sent.LoadMatrix(GL_MODELVIEW, view);
+    SendLight(id, State.Lights[i]);
   }
   Dirty |= DirtyMatrices;
 }
 
 void TGLGraphicsDevice::ApplyLighting(TVertexPath path, const TVertexLayout& layout) {
   bool lit = State.Get(TRenderState::Lighting) && path != TVertexPath::Screen;
-  Switch(GL_LIGHTING, lit);
-  std::array<float, 4> ambient = UnpackArgb(State.Get(TRenderState::Ambient));
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient.data());
-  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, State.Get(TRenderState::LocalViewer) ? GL_TRUE : GL_FALSE);
-  Switch(GL_NORMALIZE, State.Get(TRenderState::NormalizeNormals) != 0);
+  Sent.Switch(GL_LIGHTING, lit);
+  TGLColor ambient = UnpackArgb(State.Get(TRenderState::Ambient));
+  if (Sent.LightModelAmbient.Changes(ambient)) glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient.data());
+  GLint localViewer = State.Get(TRenderState::LocalViewer) ? GL_TRUE : GL_FALSE;
+  if (Sent.LightModelLocalViewer.Changes(localViewer)) glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, localViewer);
+  Sent.Switch(GL_NORMALIZE, State.Get(TRenderState::NormalizeNormals) != 0);
 
   GLenum tracked = 0;
   if (lit && layout.DiffuseOffset >= 0 && State.Get(TRenderState::ColorVertex)) {
@@ -295,20 +318,33 @@ void TGLGraphicsDevice::ApplyLighting(TVertexPath path, const TVertexLayout& lay
               : fromVertex(TRenderState::EmissiveMaterialSource) ? GL_EMISSION
                                                                        : 0;
   }
-  // Colour tracking overwrites the material, so it is set again every time.
-  glDisable(GL_COLOR_MATERIAL);
+  // A tracked colour follows the vertex colours, so GL's value of it is not
+  // known once tracking is on; it is sent again when tracking stops.
+  auto isTracked = [tracked](GLenum property) {
+    bool both = tracked == GL_AMBIENT_AND_DIFFUSE && (property == GL_AMBIENT || property == GL_DIFFUSE);
+    return tracked == property || both;
+  };
+  if (Sent.ColorTracking.Changes(tracked)) {
+    Sent.Switch(GL_COLOR_MATERIAL, false);
+    if (tracked) glColorMaterial(GL_FRONT_AND_BACK, tracked);
+  }
   bool specular = State.Get(TRenderState::SpecularEnable) != 0;
   const TDeviceMaterial& material = State.Material;
-  SetMaterialColor(GL_AMBIENT, material.Ambient);
-  SetMaterialColor(GL_DIFFUSE, material.Diffuse);
-  SetMaterialColor(GL_SPECULAR, specular ? material.Specular : TDeviceColor{});
-  SetMaterialColor(GL_EMISSION, material.Emissive);
-  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(material.Power, 0.0f, 128.0f));
-  if (tracked) {
-    glColorMaterial(GL_FRONT_AND_BACK, tracked);
-    glEnable(GL_COLOR_MATERIAL);
+  const std::pair<GLenum, TDeviceColor> colors[] = {{GL_AMBIENT, material.Ambient},
+                                                    {GL_DIFFUSE, material.Diffuse},
+                                                    {GL_SPECULAR, specular ? material.Specular : TDeviceColor{}},
+                                                    {GL_EMISSION, material.Emissive}};
+  for (const auto& [property, color] : colors) {
+    if (isTracked(property)) {
+      Sent.MaterialColors.Forget(property);
+    } else if (TGLColor rgba = GLColor(color); Sent.MaterialColors.Changes(property, rgba)) {
+      glMaterialfv(GL_FRONT_AND_BACK, property, rgba.data());
+    }
   }
-  Switch(GL_COLOR_SUM, !lit && specular && layout.SpecularOffset >= 0);
+  GLfloat shininess = std::clamp(material.Power, 0.0f, 128.0f);
+  if (Sent.Shininess.Changes(shininess)) glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, shininess);
+  if (tracked) Sent.Switch(GL_COLOR_MATERIAL, true);
+  Sent.Switch(GL_COLOR_SUM, !lit && specular && layout.SpecularOffset >= 0);
 }
 
 void TGLGraphicsDevice::ApplyStages() {
@@ -317,25 +353,23 @@ void TGLGraphicsDevice::ApplyStages() {
     ++count;
   uint32_t factor = State.Get(TRenderState::TextureFactor);
   for (uint32_t unit = 0; unit < std::max(count, ActiveUnits); ++unit) {
-    Gl.ActiveTexture(GL_TEXTURE0 + unit);
     if (unit >= count) {
-      glDisable(GL_TEXTURE_2D);
-      ApplyTexCoordGeneration(TexCoordGen::PassThrough);
+      Sent.UnitSwitch(unit, GL_TEXTURE_2D, false);
+      ApplyTexCoordGeneration(Sent, unit, TexCoordGen::PassThrough);
       continue;
     }
     const TStageStates& stage = State.Stages[unit];
-    glEnable(GL_TEXTURE_2D);
+    Sent.UnitSwitch(unit, GL_TEXTURE_2D, true);
     const TDeviceTexture* texture = Resource.FindTexture(State.Textures[unit]);
     if (texture && texture->Native) {
-      glBindTexture(GL_TEXTURE_2D, texture->Native);
-      ApplyTextureSampling(stage, static_cast<uint32_t>(texture->Levels.size()));
+      Sent.BindTexture(unit, texture->Native);
+      ApplyTextureSampling(Sent, unit, stage, static_cast<uint32_t>(texture->Levels.size()));
     } else {
-      glBindTexture(GL_TEXTURE_2D, WhiteTexture);
+      Sent.BindTexture(unit, WhiteTexture);
     }
-    ApplyTextureCombiner(stage, factor);
-    ApplyTexCoordGeneration(stage[U(TTextureStageState::TexCoordIndex)]);
+    ApplyTextureCombiner(Sent, unit, stage, factor);
+    ApplyTexCoordGeneration(Sent, unit, stage[U(TTextureStageState::TexCoordIndex)]);
   }
-  Gl.ActiveTexture(GL_TEXTURE0);
   ActiveUnits = count;
 }
 
@@ -349,8 +383,6 @@ void TGLGraphicsDevice::ApplyMatrices(TVertexPath path) {
     // Blended vertices arrive in world space.
     modelview = ToEyeSpace(path == TVertexPath::Blend ? State.View : Multiply(State.World[0], State.View));
   }
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixf(&projection.M[0][0]);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixf(&modelview.M[0][0]);
+  Sent.LoadMatrix(GL_PROJECTION, projection);
+  Sent.LoadMatrix(GL_MODELVIEW, modelview);
 }

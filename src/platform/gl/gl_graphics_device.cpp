@@ -72,6 +72,7 @@ void TGLGraphicsDevice::DestroyContext() {
   for (auto& [id, texture] : Resource.Textures()) texture.Native = 0;
   for (auto& [id, buffer] : Resource.Buffers()) buffer.Native = 0;
   WhiteTexture = 0;
+  Sent.Forget();
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(Context));
   Context = nullptr;
 }
@@ -89,6 +90,7 @@ TDeviceResult TGLGraphicsDevice::Start(const TPresentParameters& parameters) {
   BackBufferWidth = static_cast<uint32_t>(std::max(width, 1));
   BackBufferHeight = static_cast<uint32_t>(std::max(height, 1));
   State.SetDefaults(parameters.EnableAutoDepthStencil, BackBufferWidth, BackBufferHeight);
+  Sent.Forget();  // every GL state is sent again from the defaults
   ApplyFixedState();
   Dirty = DirtyAll;
   LastVertexFormat = ~0u;
@@ -99,7 +101,7 @@ TDeviceResult TGLGraphicsDevice::Start(const TPresentParameters& parameters) {
 void TGLGraphicsDevice::CreateNativeObjects() {
   GLuint white = 0;
   glGenTextures(1, &white);
-  glBindTexture(GL_TEXTURE_2D, white);
+  Sent.BindForEditing(white);
   static constexpr uint32_t WhitePixel = 0xFFFFFFFF;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &WhitePixel);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -157,30 +159,31 @@ TDeviceResult TGLGraphicsDevice::Clear(uint32_t clearFlags, uint32_t color, floa
   if (Dirty & DirtyViewport) ApplyViewport();
   GLbitfield mask = 0;
   if (clearFlags & ClearFlags::Target) {
-    std::array<float, 4> rgba = UnpackArgb(color);
-    glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    TGLColor rgba = UnpackArgb(color);
+    if (Sent.ClearColor.Changes(rgba)) glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    SendColorMask({GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE});
     mask |= GL_COLOR_BUFFER_BIT;
   }
   if (clearFlags & ClearFlags::ZBuffer) {
-    glClearDepth(z);
-    glDepthMask(GL_TRUE);
+    if (Sent.ClearDepth.Changes(z)) glClearDepth(z);
+    SendDepthMask(GL_TRUE);
     mask |= GL_DEPTH_BUFFER_BIT;
   }
   if (clearFlags & ClearFlags::Stencil) {
-    glClearStencil(static_cast<GLint>(stencil));
-    glStencilMask(~0u);
+    if (Sent.ClearStencil.Changes(static_cast<GLint>(stencil))) glClearStencil(static_cast<GLint>(stencil));
+    SendStencilMask(~0u);
     mask |= GL_STENCIL_BUFFER_BIT;
   }
   // The clear covers the viewport only, as the scissor box gives it.
-  glEnable(GL_SCISSOR_TEST);
+  Sent.Switch(GL_SCISSOR_TEST, true);
   glClear(mask);
-  glDisable(GL_SCISSOR_TEST);
+  Sent.Switch(GL_SCISSOR_TEST, false);
   Dirty |= DirtyRaster | DirtyDepth;  // the write masks changed
   return TDeviceResult::Ok;
 }
 
 TDeviceResult TGLGraphicsDevice::SetViewport(const TDeviceViewport& viewport) {
+  if (SameBits(State.Viewport, viewport)) return TDeviceResult::Ok;
   State.Viewport = viewport;
   Dirty |= DirtyViewport | DirtyMatrices;
   return TDeviceResult::Ok;
@@ -189,6 +192,7 @@ TDeviceResult TGLGraphicsDevice::SetViewport(const TDeviceViewport& viewport) {
 TDeviceResult TGLGraphicsDevice::SetTransform(TTransformKind kind, const TDeviceMatrix& matrix) {
   TDeviceMatrix* slot = State.Transform(kind);
   if (!slot) return TDeviceResult::InvalidCall;
+  if (SameBits(*slot, matrix)) return TDeviceResult::Ok;
   *slot = matrix;
   Dirty |= DirtyMatrices;
   if (kind == TTransformKind::View) Dirty |= DirtyLights;
@@ -197,6 +201,7 @@ TDeviceResult TGLGraphicsDevice::SetTransform(TTransformKind kind, const TDevice
 
 TDeviceResult TGLGraphicsDevice::SetLight(uint32_t index, const TDeviceLight& light) {
   if (index >= MaxDeviceLights) return TDeviceResult::InvalidCall;
+  if (SameBits(State.Lights[index], light)) return TDeviceResult::Ok;
   State.Lights[index] = light;
   Dirty |= DirtyLights;
   return TDeviceResult::Ok;
@@ -204,12 +209,14 @@ TDeviceResult TGLGraphicsDevice::SetLight(uint32_t index, const TDeviceLight& li
 
 TDeviceResult TGLGraphicsDevice::LightEnable(uint32_t index, bool enable) {
   if (index >= MaxDeviceLights) return TDeviceResult::InvalidCall;
+  if (State.LightEnabled[index] == enable) return TDeviceResult::Ok;
   State.LightEnabled[index] = enable;
   Dirty |= DirtyLights;
   return TDeviceResult::Ok;
 }
 
 TDeviceResult TGLGraphicsDevice::SetMaterial(const TDeviceMaterial& material) {
+  if (SameBits(State.Material, material)) return TDeviceResult::Ok;
   State.Material = material;
   Dirty |= DirtyLighting;
   return TDeviceResult::Ok;
@@ -273,7 +280,8 @@ void TGLGraphicsDevice::CreateNative(TDeviceTexture& texture) {
   if (!Context) return;
   GLuint name = 0;
   glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
+  Sent.ForgetTexture(name);  // a name may come back for a new object
+  Sent.BindForEditing(name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(texture.Levels.size()) - 1);
   texture.Native = name;
   TGLTextureFormat format = GLTextureFormat(texture.Format);
@@ -289,7 +297,7 @@ void TGLGraphicsDevice::UploadLevel(const TDeviceTexture& texture, uint32_t leve
   if (!texture.Native || !Context) return;
   const TTextureLevel& bits = texture.Levels[level];
   TGLTextureFormat format = GLTextureFormat(texture.Format);
-  glBindTexture(GL_TEXTURE_2D, texture.Native);
+  Sent.BindForEditing(texture.Native);
   glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(bits.Width),
                   static_cast<GLsizei>(bits.Height), format.Format, format.Type, bits.Bits.data());
   Dirty |= DirtyStages;
@@ -310,6 +318,7 @@ void TGLGraphicsDevice::ReleaseTexture(TTextureId texture) {
   if (record->Native && Context) {
     GLuint name = record->Native;
     glDeleteTextures(1, &name);
+    Sent.ForgetTexture(name);
   }
   Resource.Remove(texture);
   Dirty |= DirtyStages;
@@ -333,6 +342,7 @@ TDeviceResult TGLGraphicsDevice::UnlockRect(TTextureId texture, uint32_t level) 
 
 TDeviceResult TGLGraphicsDevice::SetTexture(uint32_t stage, TTextureId texture) {
   if (stage >= MaxTextureStages) return TDeviceResult::InvalidCall;
+  if (State.Textures[stage] == texture) return TDeviceResult::Ok;
   State.Textures[stage] = texture;
   Dirty |= DirtyStages;
   return TDeviceResult::Ok;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gl/gl_functions.h"
+#include "platform/gl/gl_state_cache.h"
 #include "platform/graphics_device.h"
 #include "platform/graphics_device_state.h"
 #include "platform/graphics_layout.h"
@@ -100,6 +101,9 @@ class TGLGraphicsDevice : public TGraphicsDevice {
   void ApplyStages();
   void ApplyMatrices(TVertexPath path);
   void ApplyViewport();
+  void SendColorMask(const std::array<GLboolean, 4>& mask);
+  void SendDepthMask(GLboolean mask);
+  void SendStencilMask(GLuint mask);
 
   // Drawing (gl_device_draw.cpp).
   TVertexPath PathFor(const TVertexLayout& layout) const;
@@ -113,6 +117,7 @@ class TGLGraphicsDevice : public TGraphicsDevice {
   void* Context = nullptr;
   bool Lost = false;
   TGLFunctions Gl;
+  TGLStateCache Sent{Gl};  // what GL holds now, as far as this device sent it
   uint32_t BackBufferWidth = 0, BackBufferHeight = 0;
   TDeviceStates State;
   TDeviceResources Resource;

@@ -3,6 +3,8 @@
 
 #include <SDL_opengl.h>
 
+#include "platform/gl/gl_state_cache.h"
+
 namespace {
 
 constexpr uint32_t U(auto value) { return static_cast<uint32_t>(value); }
@@ -66,18 +68,18 @@ GLenum OperandFor(uint32_t arg, bool alpha) {
   return complement ? GL_ONE_MINUS_SRC_COLOR : GL_SRC_COLOR;
 }
 
-void SetCombine(const TCombine& combine, bool alpha) {
+void SetCombine(TGLStateCache& sent, uint32_t unit, const TCombine& combine, bool alpha) {
   static constexpr GLenum RgbSources[3] = {GL_SOURCE0_RGB, GL_SOURCE1_RGB, GL_SOURCE2_RGB};
   static constexpr GLenum RgbOperands[3] = {GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_OPERAND2_RGB};
   static constexpr GLenum AlphaSources[3] = {GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA, GL_SOURCE2_ALPHA};
   static constexpr GLenum AlphaOperands[3] = {GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA, GL_OPERAND2_ALPHA};
-  glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB, static_cast<GLint>(combine.Mode));
+  sent.TexEnv(unit, alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB, static_cast<GLint>(combine.Mode));
   for (int i = 0; i < 3; ++i) {
-    glTexEnvi(GL_TEXTURE_ENV, alpha ? AlphaSources[i] : RgbSources[i], static_cast<GLint>(SourceFor(combine.Args[i])));
-    glTexEnvi(GL_TEXTURE_ENV, alpha ? AlphaOperands[i] : RgbOperands[i],
-              static_cast<GLint>(OperandFor(combine.Args[i], alpha)));
+    sent.TexEnv(unit, alpha ? AlphaSources[i] : RgbSources[i], static_cast<GLint>(SourceFor(combine.Args[i])));
+    sent.TexEnv(unit, alpha ? AlphaOperands[i] : RgbOperands[i],
+                static_cast<GLint>(OperandFor(combine.Args[i], alpha)));
   }
-  glTexEnvf(GL_TEXTURE_ENV, alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE, combine.Scale);
+  sent.TexEnvScale(unit, alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE, combine.Scale);
 }
 
 GLint WrapFor(uint32_t address) {
@@ -106,9 +108,9 @@ std::array<float, 4> UnpackArgb(uint32_t argb) {
           static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f};
 }
 
-void ApplyTextureCombiner(const TStageStates& stage, uint32_t textureFactor) {
+void ApplyTextureCombiner(TGLStateCache& sent, uint32_t unit, const TStageStates& stage, uint32_t textureFactor) {
   auto get = [&stage](TTextureStageState state) { return stage[U(state)]; };
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+  sent.TexEnv(unit, GL_TEXTURE_ENV_MODE, GL_COMBINE);
   TCombine color = CombineFor(static_cast<TTextureOp>(get(TTextureStageState::ColorOp)),
                               get(TTextureStageState::ColorArg0), get(TTextureStageState::ColorArg1),
                               get(TTextureStageState::ColorArg2));
@@ -116,49 +118,46 @@ void ApplyTextureCombiner(const TStageStates& stage, uint32_t textureFactor) {
                               get(TTextureStageState::AlphaArg0), get(TTextureStageState::AlphaArg1),
                               get(TTextureStageState::AlphaArg2));
   if (alpha.Mode == GL_DOT3_RGBA) alpha = Select(TextureArg::Current);
-  SetCombine(color, false);
-  SetCombine(alpha, true);
-  std::array<float, 4> factor = UnpackArgb(textureFactor);
-  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor.data());
+  SetCombine(sent, unit, color, false);
+  SetCombine(sent, unit, alpha, true);
+  sent.TexEnvColor(unit, UnpackArgb(textureFactor));
 }
 
-void ApplyTextureSampling(const TStageStates& stage, uint32_t levels) {
+void ApplyTextureSampling(TGLStateCache& sent, uint32_t unit, const TStageStates& stage, uint32_t levels) {
   auto get = [&stage](TTextureStageState state) { return stage[U(state)]; };
   uint32_t mipFilter = levels > 1 ? get(TTextureStageState::MipFilter) : U(TTextureFilter::None);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                  Smooth(get(TTextureStageState::MagFilter)) ? GL_LINEAR : GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilterFor(get(TTextureStageState::MinFilter), mipFilter));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapFor(get(TTextureStageState::AddressU)));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapFor(get(TTextureStageState::AddressV)));
+  sent.TexParameter(unit, GL_TEXTURE_MAG_FILTER, Smooth(get(TTextureStageState::MagFilter)) ? GL_LINEAR : GL_NEAREST);
+  sent.TexParameter(unit, GL_TEXTURE_MIN_FILTER, MinFilterFor(get(TTextureStageState::MinFilter), mipFilter));
+  sent.TexParameter(unit, GL_TEXTURE_WRAP_S, WrapFor(get(TTextureStageState::AddressU)));
+  sent.TexParameter(unit, GL_TEXTURE_WRAP_T, WrapFor(get(TTextureStageState::AddressV)));
   if (get(TTextureStageState::AddressU) == U(TTextureAddress::Border) ||
-      get(TTextureStageState::AddressV) == U(TTextureAddress::Border)) {
-    std::array<float, 4> border = UnpackArgb(get(TTextureStageState::BorderColor));
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border.data());
-  }
+      get(TTextureStageState::AddressV) == U(TTextureAddress::Border))
+    sent.TexBorderColor(unit, UnpackArgb(get(TTextureStageState::BorderColor)));
 }
 
-void ApplyTexCoordGeneration(uint32_t texCoordIndex) {
+void ApplyTexCoordGeneration(TGLStateCache& sent, uint32_t unit, uint32_t texCoordIndex) {
   uint32_t generation = texCoordIndex & TexCoordGen::Mask;
   static constexpr GLenum Coordinates[3] = {GL_S, GL_T, GL_R};
   static constexpr GLenum Switches[3] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R};
   if (generation == TexCoordGen::PassThrough) {
-    for (GLenum each : Switches) glDisable(each);
+    for (GLenum each : Switches) sent.UnitSwitch(unit, each, false);
     return;
   }
   GLint mode = generation == TexCoordGen::CameraSpaceNormal     ? GL_NORMAL_MAP
                : generation == TexCoordGen::CameraSpacePosition ? GL_EYE_LINEAR
                                                                  : GL_REFLECTION_MAP;
-  if (mode == GL_EYE_LINEAR) {
-    // Eye planes are taken through the current modelview matrix.
+  if (mode == GL_EYE_LINEAR && sent.NeedsEyePlanes(unit)) {
+    // Eye planes are taken through the current modelview matrix, and kept.
     static constexpr GLfloat Planes[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0}};
-    glMatrixMode(GL_MODELVIEW);
+    sent.SelectUnit(unit);
+    sent.MatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
     for (int i = 0; i < 3; ++i) glTexGenfv(Coordinates[i], GL_EYE_PLANE, Planes[i]);
     glPopMatrix();
   }
   for (int i = 0; i < 3; ++i) {
-    glTexGeni(Coordinates[i], GL_TEXTURE_GEN_MODE, mode);
-    glEnable(Switches[i]);
+    sent.TexGen(unit, Coordinates[i], mode);
+    sent.UnitSwitch(unit, Switches[i], true);
   }
 }
