@@ -265,9 +265,7 @@ void WriteValue(std::string& out, const TJsonValue& value, int indent) {
   switch (value.Kind()) {
     case TJsonValue::TKind::Null: out += "null"; return;
     case TJsonValue::TKind::Boolean: out += value.Boolean() ? "true" : "false"; return;
-    case TJsonValue::TKind::Number:
-      out += std::isfinite(value.Number()) ? Shortest(value.Number()) : "null";
-      return;
+    case TJsonValue::TKind::Number: out += std::isfinite(value.Number()) ? Shortest(value.Number()) : "null"; return;
     case TJsonValue::TKind::String: WriteString(out, value.String()); return;
     case TJsonValue::TKind::Array: {
       const auto& elements = value.Elements();

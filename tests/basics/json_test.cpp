@@ -48,12 +48,12 @@ TEST(Json, BadTextIsRefusedWithItsPlace) {
     const char* Text;
     const char* Error;
   };
-  for (const TCase& c : {TCase{"{\"a\": 1,}", "line 1, column 9: expected a member name"},
-                         TCase{"[1 2]", "line 1, column 4: expected ',' or ']'"},
-                         TCase{"{\n  \"a\": tru}", "line 2, column 8: unknown word"},
-                         TCase{"\"open", "unterminated string"}, TCase{"1e999", "number out of range"},
-                         TCase{"[1] 2", "text after the document"}, TCase{"", "unexpected end of text"},
-                         TCase{"\"\\x\"", "unknown escape"}}) {
+  for (const TCase& c :
+       {TCase{"{\"a\": 1,}", "line 1, column 9: expected a member name"},
+        TCase{"[1 2]", "line 1, column 4: expected ',' or ']'"},
+        TCase{"{\n  \"a\": tru}", "line 2, column 8: unknown word"}, TCase{"\"open", "unterminated string"},
+        TCase{"1e999", "number out of range"}, TCase{"[1] 2", "text after the document"},
+        TCase{"", "unexpected end of text"}, TCase{"\"\\x\"", "unknown escape"}}) {
     TJsonValue value;
     std::string error;
     EXPECT_FALSE(ParseJson(c.Text, value, error)) << c.Text;

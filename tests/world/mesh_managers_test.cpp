@@ -65,7 +65,7 @@ TEST_F(ManagerTest, TheSmartManagerRewritesOnlyWhatChangedAndWhatFollowsIt) {
   EXPECT_EQ(Fills({a, b, c}), (std::vector<int32_t>{1, 1, 1}));
   Frame();
   EXPECT_EQ(Fills({a, b, c}), (std::vector<int32_t>{1, 1, 1}));  // nothing changed: nothing written
-  EXPECT_EQ(Renderer.PassesApplied, 6);                             // but drawn every frame
+  EXPECT_EQ(Renderer.PassesApplied, 6);                          // but drawn every frame
 
   b->MainMesh->Invalidate(false);  // refill in place
   Frame();
@@ -112,7 +112,7 @@ TEST_F(ManagerTest, ManagersAreDrawnInAscendingOrder) {
   TItem* middle = AddItem(3, 0);
   Frame();
   EXPECT_EQ(Renderer.SelectedStreams, (std::vector<int32_t>{early->Manager->StreamIndex, middle->Manager->StreamIndex,
-                                                           late->Manager->StreamIndex}));
+                                                            late->Manager->StreamIndex}));
   EXPECT_EQ(Renderer.DrawnMeshes, (std::vector<const TRenderMesh*>{early->MainMesh, middle->MainMesh, late->MainMesh}));
   EXPECT_EQ(World.ManagerAt(World.ManagerCount() - 1), World.DebugManager);  // idle: not selected
 }
@@ -129,7 +129,7 @@ TEST_F(ManagerTest, CollisionVolumesAreDrawnAsOutlinesWhenAskedFor) {
   ASSERT_EQ(debug.Volumes.size(), 2u);
   const TDebugManager::TQueuedVolume& sphere = debug.Volumes[0];
   EXPECT_EQ(sphere.Mesh, TDebugManager::SphereOutline);
-  EXPECT_FLOAT_EQ(sphere.Matrix[0][0], 5);  // radius 5
+  EXPECT_FLOAT_EQ(sphere.Matrix[0][0], 5);   // radius 5
   EXPECT_FLOAT_EQ(sphere.Matrix[3][1], 10);  // centred 10 above the item's origin
   EXPECT_FLOAT_EQ(sphere.Matrix[3][0], 100);
   EXPECT_EQ(debug.Volumes[1].Mesh, TDebugManager::BoxOutline);

@@ -54,14 +54,14 @@ struct TSceneBytes {
     Tag(tag);
     Int32(47);
     Singles({fogFirst, fogSecond});
-    Int32(1);             // fog mode
-    UInt32(0xFF808080);   // fog colour
-    UInt32(0x00604020);   // ambient, renderer order
-    Int32(3);             // fill mode
-    Int32(2);             // shade mode
-    Int32(1);             // specular mode
+    Int32(1);            // fog mode
+    UInt32(0xFF808080);  // fog colour
+    UInt32(0x00604020);  // ambient, renderer order
+    Int32(3);            // fill mode
+    Int32(2);            // shade mode
+    Int32(1);            // specular mode
     Byte(1);
-    UInt32(0xFF000010);   // clear colour
+    UInt32(0xFF000010);  // clear colour
     Byte(1);
     Single(1);
     Byte(0);
@@ -89,7 +89,7 @@ struct TSceneBytes {
       Singles({1, 0, 0, 0});
     else
       Singles({0.1f, 0.2f, 0.3f});  // old angles
-    Zeros(48);                       // footprint
+    Zeros(48);                      // footprint
     offsets.ChildCount = Int32(children);
     Name("");
     Name("");

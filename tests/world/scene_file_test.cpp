@@ -314,11 +314,11 @@ TEST_F(SceneFileTest, DamagedCountsAndLengthsLoseTheItemWithoutReadingOn) {
     size_t At;
     int32_t Value;
   };
-  for (const TCase& c : {TCase{"child count", childCount, 0x7FFFFFFF}, TCase{"child count", childCount, -1},
-                         TCase{"pass count", passCount, 0x40000000}, TCase{"pass count", passCount, -5},
-                         TCase{"volume count", volumeCount, 0x7FFFFFFF},
-                         TCase{"property count", propertyCount, 0x7FFFFFF0},
-                         TCase{"text length", notesType, int32_t(ptText | 0xFFFFFF << 8)}}) {
+  for (const TCase& c :
+       {TCase{"child count", childCount, 0x7FFFFFFF}, TCase{"child count", childCount, -1},
+        TCase{"pass count", passCount, 0x40000000}, TCase{"pass count", passCount, -5},
+        TCase{"volume count", volumeCount, 0x7FFFFFFF}, TCase{"property count", propertyCount, 0x7FFFFFF0},
+        TCase{"text length", notesType, int32_t(ptText | 0xFFFFFF << 8)}}) {
     SCOPED_TRACE(c.Name);
     TSceneBytes damaged = good;
     damaged.PutInt32(c.At, c.Value);

@@ -99,12 +99,10 @@ TEST_F(SceneJsonTest, ASceneBuiltFromItsJsonSavesToTheSameBytes) {
 
 TEST_F(SceneJsonTest, ADataSourceGivesOnlyWhatDiffersFromTheClass) {
   std::string error;
-  std::unique_ptr<TItem> item = ItemFromJson(
-      World,
-      Parse(R"({"class": "TGadget", "name": "Lamp", "position": [0, 5, 0],
+  std::unique_ptr<TItem> item = ItemFromJson(World, Parse(R"({"class": "TGadget", "name": "Lamp", "position": [0, 5, 0],
                 "properties": {"Radius": 2, "Armed": true, "Colour": "0xff00ff00"},
                 "children": [{"class": "TItem", "name": "Shade"}]})"),
-      error);
+                                             error);
   ASSERT_NE(item, nullptr) << error;
   const auto& lamp = static_cast<const TGadget&>(*item);
   EXPECT_EQ(lamp.Name, "Lamp");
@@ -126,7 +124,8 @@ TEST_F(SceneJsonTest, ProblemsNameTheirPlace) {
   for (const TCase& c : {
            TCase{R"({"name": "x"})", "item: an item needs a \"class\""},
            TCase{R"({"class": "TNothing"})", "item.class: no item class \"TNothing\""},
-           TCase{R"({"class": "TGadget", "properties": {"Radius": "big"}})", "item.properties.Radius: expected a number"},
+           TCase{R"({"class": "TGadget", "properties": {"Radius": "big"}})",
+                 "item.properties.Radius: expected a number"},
            TCase{R"({"class": "TGadget", "properties": {"Size": 1}})", "TGadget has no property \"Size\""},
            TCase{R"({"class": "TGadget", "properties": {"Count": 1.5}})", "expected a whole number"},
            TCase{R"({"class": "TGadget", "properties": {"Process script": "Nobody"}})", "no resource \"Nobody\""},

@@ -55,8 +55,7 @@ TSceneWorkspace::TSceneWorkspace(const TToolOptions& Options, const std::string&
   World_->Renderer = Renderer.get();
   World_->Initialize();
   if (!WithMaterialList) return;
-  const std::string list =
-      Choose(Options, "--vml", NearFile, ".vml", "material list", "passes name only \"Default\"");
+  const std::string list = Choose(Options, "--vml", NearFile, ".vml", "material list", "passes name only \"Default\"");
   if (!list.empty()) LoadToolMaterialList(*World_, list);
 }
 

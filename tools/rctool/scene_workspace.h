@@ -27,7 +27,7 @@ class TSceneWorkspace {
   TWorld& World() { return *World_; }
 
  private:
-  std::unique_ptr<TFakeWindowSystem> Clock;  // a renderer without a device never reads it
+  std::unique_ptr<TFakeWindowSystem> Clock;        // a renderer without a device never reads it
   std::unique_ptr<TMemoryDStream> DatabaseStream;  // the database loads resources from it on demand
   std::unique_ptr<TWorld> World_;
   std::unique_ptr<TDX8Renderer> Renderer;

@@ -44,8 +44,7 @@ void ForgetMaterials(TWorld& World, const std::vector<std::unique_ptr<TMaterial>
 }  // namespace
 
 int32_t TWorld::SaveMaterials(TDStream& S) {
-  if (!Renderer || S.Write(kMaterialListTag, 4) || WriteInt32(S, Renderer->MaterialCount()))
-    return kStatusWriteFailed;
+  if (!Renderer || S.Write(kMaterialListTag, 4) || WriteInt32(S, Renderer->MaterialCount())) return kStatusWriteFailed;
   for (const auto& material : Renderer->Materials)
     if (material->SaveToStream(S)) return kStatusWriteFailed;
   return kStatusOk;

@@ -130,8 +130,7 @@ int32_t TWorld::LoadScene(TDStream& S) {
 }
 
 int32_t TWorld::SaveScene(TDStream& S) {
-  if (!Renderer || S.Write(kSceneTag3, 4) || WriteRendererSettings(S, *this) ||
-      WriteInt32(S, int32_t(Lights.size())))
+  if (!Renderer || S.Write(kSceneTag3, 4) || WriteRendererSettings(S, *this) || WriteInt32(S, int32_t(Lights.size())))
     return kStatusWriteFailed;
   for (const TLight& light : Lights) {
     const TLightRecord bytes = LightToBytes(light);

@@ -94,7 +94,8 @@ void ApplyRenderer(TWorld& World, const TJsonValue& Value, const std::string& Pa
     World.SetAmbient(SwapRedBlue(color));
   }
   ReadJsonMember(Value, "fillMode", Path, r.FillMode, JsonInt32);
-  if (const TJsonValue* shade = JsonMember(Value, "shadeMode", Path)) r.SetShadeMode(JsonInt32(*shade, Path + ".shadeMode"));
+  if (const TJsonValue* shade = JsonMember(Value, "shadeMode", Path))
+    r.SetShadeMode(JsonInt32(*shade, Path + ".shadeMode"));
   if (const TJsonValue* specular = JsonMember(Value, "specularMode", Path))
     r.SetSpecular(JsonInt32(*specular, Path + ".specularMode"));
   if (const TJsonValue* clear = JsonMember(Value, "clear", Path)) {

@@ -25,8 +25,8 @@ class TSmartMeshManager : public TMeshManager {
   size_t KeepFront(TRenderer& Renderer, TStreamInfo& Info, uint8_t* Vertices, uint16_t* Indices, int32_t Frame);
   // Writes the draw list from position First; returns the main mesh that did
   // not fit, or null.
-  TTesselator* WriteFrom(size_t First, TRenderer& Renderer, TStreamInfo& Info, uint8_t* Vertices,
-                         uint16_t* Indices, int32_t Frame);
+  TTesselator* WriteFrom(size_t First, TRenderer& Renderer, TStreamInfo& Info, uint8_t* Vertices, uint16_t* Indices,
+                         int32_t Frame);
 
   // The frame of the last build: a second build in the same frame (no present
   // between them) cannot tell this frame's writes from the last one's.
