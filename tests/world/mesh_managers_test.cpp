@@ -2,6 +2,8 @@
 // previous frame, the order of the managers, and the debug manager's outlines.
 #include <gtest/gtest.h>
 
+#include "engine/resources/array_resources.h"
+#include "engine/resources/resource_manager.h"
 #include "engine/world/debug_manager.h"
 #include "engine/world/smart_mesh_manager.h"
 #include "world/world_fixture.h"
@@ -154,6 +156,36 @@ TEST_F(ManagerTest, CollisionVolumesAreDrawnAsOutlinesWhenAskedFor) {
   World.ShowCollision = false;
   Frame();
   EXPECT_EQ(Renderer.DrawnMeshes.size(), 4u);
+}
+
+TEST_F(ManagerTest, DebugMeshesAreMadeOnceFromTheirArrays) {
+  TResourceManager& db = *World.Resources;
+  auto array = [&db](const char* name, std::vector<uint8_t> bytes, int32_t count) {
+    auto resource = std::make_shared<TArrayResource>(&db, 0, int32_t(bytes.size()), db.Kinds().Array);
+    resource->SetSize(int32_t(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), resource->Data());
+    resource->Count = count;
+    resource->SetLoadState(kResourceLoaded);
+    return db.AddResource(name, resource);
+  };
+  std::vector<uint8_t> vertices(3 * 36);
+  const float corner[3] = {4, 5, 6};
+  std::memcpy(vertices.data() + 36, corner, sizeof corner);
+  const uint16_t faces[6] = {0, 1, 2, 0, 2, 3};  // the second triangle names a vertex that is not there
+  const int32_t v = array("Verts", vertices, 3);
+  const auto* faceBytes = reinterpret_cast<const uint8_t*>(faces);
+  const int32_t i = array("Faces", std::vector<uint8_t>(faceBytes, faceBytes + sizeof faces), 6);
+
+  TDebugManager& debug = *World.DebugManager;
+  TTesselator* mesh = debug.CreateDebugMesh(v, i);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(debug.CreateDebugMesh(v, i), mesh);
+  EXPECT_EQ(debug.CreateDebugMesh(v, -1), nullptr);
+  EXPECT_EQ(mesh->VertexCount, 3);
+  EXPECT_EQ(mesh->IndexCount, 3);
+  float position[3];
+  std::memcpy(position, static_cast<TDebugMesh*>(mesh)->Vertices.data() + 16, sizeof position);
+  EXPECT_FLOAT_EQ(position[2], 6);
 }
 
 }  // namespace
