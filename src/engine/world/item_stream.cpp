@@ -163,8 +163,9 @@ void FinishLoadedItem(TItem& Item) {
 // ---- TItem ----
 
 int32_t TItem::SaveToStream(TDStream& S) const {
-  int32_t childCount = 0;
+  int32_t childCount = 0, volumeCount = 0;
   for (const auto& child : Children) childCount += child != nullptr;
+  for (const TCollisionVolume* v = CollisionBody.First.get(); v; v = v->Next.get()) ++volumeCount;
   bool failed = S.Write(item_record::kTags[2], 4) || WriteNameField(S, StoredClassName(*this)) ||
                 WriteNameField(S, Name) || WriteInt32(S, Flags) || WriteVector3(S, Scale) ||
                 WriteVector3(S, GetPosition()) || WriteQuaternion(S, Orientation);
@@ -173,7 +174,7 @@ int32_t TItem::SaveToStream(TDStream& S) const {
            WriteNameField(S, MeshResourceName(*this, 1)) || WriteInt32(S, int32_t(RenderPasses.size()));
   for (const TRenderPass& pass : RenderPasses)
     failed = failed || WritePassFields(S, pass) || WriteNameField(S, pass.Material ? pass.Material->Name : "");
-  failed = failed || WriteInt32(S, CollisionBody.VolumeCount);
+  failed = failed || WriteInt32(S, volumeCount);
   for (const TCollisionVolume* v = CollisionBody.First.get(); v; v = v->Next.get())
     failed = failed || WriteInt32(S, v->Kind) || WriteVector3(S, v->Centre) || WriteVector3(S, v->Extents);
   failed = failed || SavePropertiesToStream(S);
