@@ -95,7 +95,7 @@ std::vector<TFeature> TRecipe::Build() {
         Hill(i % 3 == 1 ? TProfile::Cone : TProfile::Dome, Spread(i, n, 0.08f), Rand(0.05f, 0.1f),
              Rand(0.3f, 0.45f), i == tallest ? 1.0f : 0.3f, i == tallest ? 1.0f : 0.8f);
       if (P_.Shape == TIslandShape::Bay)
-        Add(TProfile::Dome, Rand(0.38f, 0.62f), Rand(0.1f, 0.16f), Rand(0.07f, 0.1f), 0.34f, -(h + 2 * kSeaDepth));
+        Add(TProfile::Dome, Rand(0.38f, 0.62f), Rand(0.08f, 0.14f), Rand(0.08f, 0.11f), 0.4f, -(1.6f * h + 3 * kSeaDepth));
       break;
     }
     case TIslandShape::Valley: {

@@ -39,17 +39,23 @@ float Fade(float T) { return T * T * (3 - 2 * T); }
 
 }  // namespace
 
-float TValueNoise::Lattice(int32_t X, int32_t Z) const {
-  const uint32_t h = Hash(uint32_t(X) * 0x9E3779B1u ^ Hash(uint32_t(Z) + Seed_ * 0x85EBCA77u));
+float TValueNoise::Lattice(int32_t X, int32_t Z, int32_t Wrap) const {
+  if (Wrap > 0) {
+    X = ((X % Wrap) + Wrap) % Wrap;
+    Z = ((Z % Wrap) + Wrap) % Wrap;
+  }
+  const uint32_t h = Hash(uint32_t(X) * 0x9E3779B1u + uint32_t(Z) * 0x85EBCA77u + Seed_ * 0xC2B2AE3Du);
   return float(h >> 8) * (2.0f / 16777216.0f) - 1.0f;
 }
 
-float TValueNoise::At(float X, float Z) const {
+float TValueNoise::At(float X, float Z) const { return At(X, Z, Wrap_); }
+
+float TValueNoise::At(float X, float Z, int32_t Wrap) const {
   const float fx = std::floor(X), fz = std::floor(Z);
   const int32_t ix = int32_t(fx), iz = int32_t(fz);
   const float tx = Fade(X - fx), tz = Fade(Z - fz);
-  const float a = Lattice(ix, iz), b = Lattice(ix + 1, iz);
-  const float c = Lattice(ix, iz + 1), d = Lattice(ix + 1, iz + 1);
+  const float a = Lattice(ix, iz, Wrap), b = Lattice(ix + 1, iz, Wrap);
+  const float c = Lattice(ix, iz + 1, Wrap), d = Lattice(ix + 1, iz + 1, Wrap);
   const float top = a + (b - a) * tx, bottom = c + (d - c) * tx;
   return top + (bottom - top) * tz;
 }
@@ -58,7 +64,8 @@ float TValueNoise::Fractal(float X, float Z, float Period, int32_t Octaves, floa
   float sum = 0, amplitude = 1, total = 0, frequency = 1 / Period;
   for (int32_t octave = 0; octave < Octaves; ++octave) {
     // Each octave is shifted so that lattice points of different octaves do not line up.
-    sum += amplitude * At(X * frequency + 17.3f * float(octave), Z * frequency - 31.7f * float(octave));
+    sum += amplitude * At(X * frequency + 17.3f * float(octave), Z * frequency - 31.7f * float(octave),
+                          Wrap_ > 0 ? Wrap_ << octave : 0);
     total += amplitude;
     amplitude *= Persistence;
     frequency *= 2;

@@ -29,9 +29,11 @@ class TIslandRandom {
 };
 
 // Value noise on an integer lattice, smoothly interpolated; values in [-1, 1].
+// With Wrap > 0 the lattice repeats every Wrap points (each further octave of
+// Fractal at twice that), which makes tileable textures.
 class TValueNoise {
  public:
-  explicit TValueNoise(uint32_t Seed) : Seed_(Seed) {}
+  explicit TValueNoise(uint32_t Seed, int32_t Wrap = 0) : Seed_(Seed), Wrap_(Wrap) {}
 
   float At(float X, float Z) const;
   // Octaves of noise, each at twice the frequency and Persistence times the
@@ -40,6 +42,8 @@ class TValueNoise {
   float Fractal(float X, float Z, float Period, int32_t Octaves, float Persistence = 0.5f) const;
 
  private:
-  float Lattice(int32_t X, int32_t Z) const;
+  float Lattice(int32_t X, int32_t Z, int32_t Wrap) const;
+  float At(float X, float Z, int32_t Wrap) const;
   uint32_t Seed_;
+  int32_t Wrap_;
 };

@@ -1,0 +1,169 @@
+// The data set built from the repository's data folder, read back through
+// the engine's own readers: every file the program opens is there and
+// resolves its names, every level has its island, terrain and tank places,
+// and a second build leaves every file as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <unistd.h>
+
+#include "basics/file_stream.h"
+#include "basics/memory_stream.h"
+#include "data_build.h"
+#include "engine/audio/sound_list_file.h"
+#include "engine/render/material.h"
+#include "engine/render/dx8_renderer.h"
+#include "engine/resources/resource_manager.h"
+#include "engine/terrain/hcn_map.h"
+#include "engine/terrain/map_word.h"
+#include "engine/world/item.h"
+#include "engine/world/world.h"
+#include "game/game_world.h"
+#include "platform/fake/fake_window_system.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Lines(const fs::path& File) {
+  std::ifstream in(File);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<uint8_t> Bytes(const fs::path& File) {
+  std::ifstream in(File, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+class DataSet : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Out = new fs::path(fs::temp_directory_path() / ("databuild_set_" + std::to_string(::getpid())));
+    fs::remove_all(*Out);
+    First = RunDataBuild({DATA_FOLDER, *Out, {}});
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(*Out);
+    delete Out;
+  }
+
+  // A world with the game's classes on the built database and material list.
+  void SetUp() override {
+    Stream = std::make_unique<TMemoryDStream>(Bytes(*Out / "rcssaver.rdb"));
+    World = std::make_unique<TWorld>(Stream.get(), GameItemClasses());
+    Renderer = std::make_unique<TDX8Renderer>(World->Resources.get(), nullptr, nullptr, Clock);
+    World->Renderer = Renderer.get();
+    World->Initialize();
+    TMemoryDStream materials(Bytes(*Out / "rcssaver.vml"));
+    ASSERT_EQ(World->LoadMaterials(materials), 0);
+  }
+  void TearDown() override { World.reset(); }
+
+  void LoadScene(const fs::path& File) {
+    TMemoryDStream scene(Bytes(File));
+    ASSERT_EQ(World->LoadScene(scene), 0) << File;
+  }
+
+  static fs::path* Out;
+  static TBuildReport First;
+  TFakeWindowSystem Clock;
+  std::unique_ptr<TMemoryDStream> Stream;
+  std::unique_ptr<TWorld> World;
+  std::unique_ptr<TDX8Renderer> Renderer;
+};
+
+fs::path* DataSet::Out = nullptr;
+TBuildReport DataSet::First;
+
+TEST_F(DataSet, MaterialsAndSoundsResolveTheirResources) {
+  EXPECT_GT(World->Resources->Count(), 40);
+  for (const char* textured : {"Sky", "Island", "Water", "TankSkin", "Smoke", "Fireball", "GuiPanel", "HudFont"}) {
+    const TMaterial* material = Renderer->FindMaterial(textured);
+    ASSERT_NE(material, nullptr) << textured;
+    EXPECT_NE(material->Stages[0].Texture, -1) << textured;
+  }
+
+  std::vector<TSoundRecord> sounds;
+  TMemoryDStream list(Bytes(*Out / "rcssaver.vsl"));
+  ASSERT_EQ(ReadSoundList(list, sounds), 0);
+  std::set<std::string> names;
+  for (const TSoundRecord& sound : sounds) {
+    names.insert(sound.Name);
+    EXPECT_GE(World->Resources->FindByName(sound.ResourceName), 0) << sound.Name;
+  }
+  for (const char* required : {"TankHit", "Tank explosion", "BombFall", "ShopBuy"}) EXPECT_TRUE(names.contains(required));
+}
+
+TEST_F(DataSet, StartSceneHoldsTheGameGroups) {
+  LoadScene(*Out / "rcssaver.vsd");
+  for (const char* group : {"Explosions", "Traces", "Shells"}) EXPECT_NE(World->FindItem(group, false), nullptr) << group;
+  EXPECT_LT(World->Gravity.Y, 0);
+  ASSERT_FALSE(World->Lights.empty());
+  EXPECT_EQ(World->Lights[0].Kind, lkDirectional);
+}
+
+TEST_F(DataSet, LevelsHaveIslandTerrainAndTankPlaces) {
+  ASSERT_GE(First.Levels, 12);
+  std::set<std::string> ids;
+  for (int32_t number = 1; number <= First.Levels; ++number) {
+    fs::path description;
+    for (const auto& entry : fs::directory_iterator(*Out / "levels"))
+      if (entry.path().extension() == ".rcl" && Lines(entry.path()).at(0) == std::to_string(number)) description = entry.path();
+    ASSERT_FALSE(description.empty()) << "level " << number;
+    const std::vector<std::string> lines = Lines(description);
+    ASSERT_EQ(lines.size(), 7u) << description;
+    SCOPED_TRACE(lines[1]);
+    EXPECT_LE(lines[1].size(), 12u);
+    EXPECT_TRUE(ids.insert(lines[1]).second);
+
+    LoadScene(*Out / "levels" / (lines[5] + ".vsd"));
+    TItem* island = World->FindItem("Island", false);
+    ASSERT_NE(island, nullptr);
+    EXPECT_STREQ(island->GetClass().Name, "TIslandLandcape");
+    TItem* places = World->FindItem("TankPlaces", false);
+    ASSERT_NE(places, nullptr);
+    EXPECT_EQ(std::to_string(places->Children.size()), lines[4]);
+    EXPECT_GE(places->Children.size(), 4u);
+    EXPECT_LE(places->Children.size(), 8u);
+
+    THCNMap map(512, 32, 256);
+    ASSERT_TRUE(map.LoadFromFile((*Out / "levels" / (lines[6] + ".map")).string()));
+    ASSERT_EQ(map.Width, 512);
+    for (const auto& place : places->Children) {
+      const TVector3 p = place->GetPosition();
+      EXPECT_EQ(p.Z, 0);
+      EXPECT_GT(map.GetHeight(p.X, p.Z), 2 * 64) << p.X;  // dry land, off the beach
+      EXPECT_GE(p.Y, float(map.GetHeight(p.X, p.Z)));
+    }
+  }
+
+  // Every campaign names levels that exist.
+  const std::vector<uint8_t> campaigns = Bytes(*Out / "campaigns.dat");
+  ASSERT_GE(campaigns.size(), 4u);
+  size_t at = 4;
+  for (int32_t c = 0; c < int32_t(campaigns[0]); ++c) {
+    ASSERT_LE(at + 36, campaigns.size());
+    const int32_t maps = campaigns[at + 32];
+    at += 36;
+    for (int32_t m = 0; m < maps; ++m, at += 13) {
+      ASSERT_LE(at + 13, campaigns.size());
+      EXPECT_TRUE(ids.contains(std::string(campaigns.begin() + long(at) + 1, campaigns.begin() + long(at) + 1 + campaigns[at])));
+    }
+  }
+  EXPECT_EQ(at, campaigns.size());
+}
+
+TEST_F(DataSet, SecondBuildChangesNothing) {
+  const TBuildReport again = RunDataBuild({DATA_FOLDER, *Out, {}});
+  EXPECT_EQ(again.Written, 0);
+  EXPECT_EQ(again.Removed, 0);
+  EXPECT_EQ(again.Unchanged, First.Written);
+}

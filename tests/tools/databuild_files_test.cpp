@@ -1,0 +1,81 @@
+// The builder's file handling: the level description and campaign writers
+// byte for byte, and the output folder that stores only what changed and
+// sweeps away what a build no longer makes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
+
+#include "basics/data_stream.h"
+#include "basics/memory_stream.h"
+#include "build_error.h"
+#include "level_files.h"
+#include "output_folder.h"
+
+namespace fs = std::filesystem;
+
+TEST(LevelFiles, DescriptionIsSevenLines) {
+  TMemoryDStream stream;
+  ASSERT_EQ(WriteLevelDescription(stream, {3, "Cove", "The Cove", "Sand and sea.", 6, "03_cove", "03_cove"}), 0);
+  const std::string text(stream.Bytes().begin(), stream.Bytes().end());
+  EXPECT_EQ(text, "3\nCove\nThe Cove\nSand and sea.\n6\n03_cove\n03_cove\n");
+}
+
+TEST(LevelFiles, CampaignFileLayout) {
+  TMemoryDStream stream;
+  const TCampaignRecord campaigns[] = {{"Tour", {"GreenCove", "A"}}, {"Empty", {}}};
+  ASSERT_EQ(WriteCampaignFile(stream, campaigns), 0);
+  const std::vector<uint8_t>& b = stream.Bytes();
+  ASSERT_EQ(b.size(), 4u + (32 + 4 + 2 * 13) + (32 + 4));
+  EXPECT_EQ(b[0], 2);
+  EXPECT_EQ(b[4], 4);  // the name's length byte
+  EXPECT_EQ(std::string(b.begin() + 5, b.begin() + 9), "Tour");
+  EXPECT_EQ(b[36], 2);  // map count
+  EXPECT_EQ(b[40], 9);
+  EXPECT_EQ(std::string(b.begin() + 41, b.begin() + 50), "GreenCove");
+  for (size_t i = 50; i < 53; ++i) EXPECT_EQ(b[i], 0) << i;  // padding to 13 bytes
+  EXPECT_EQ(b[53], 1);
+  EXPECT_EQ(b[54], 'A');
+  EXPECT_EQ(b[66 + 32], 0);  // the second campaign has no maps
+}
+
+class OutputFolderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Root = fs::temp_directory_path() / ("databuild_out_" + std::to_string(::getpid()));
+    fs::remove_all(Root);
+  }
+  void TearDown() override { fs::remove_all(Root); }
+  static std::function<int(TDStream&)> Writer(const std::string& Text) {
+    return [Text](TDStream& s) { return s.Write(Text.data(), int32_t(Text.size())); };
+  }
+  fs::path Root;
+};
+
+TEST_F(OutputFolderTest, StoresOnlyChangedFilesAndSweepsStaleOnes) {
+  {
+    TOutputFolder out(Root);
+    out.Store("levels/a.rcl", Writer("one"));
+    out.Store("levels/b.rcl", Writer("two"));
+    EXPECT_EQ(out.Written(), 2);
+  }
+  const auto stamp = fs::last_write_time(Root / "levels/a.rcl");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  TOutputFolder out(Root);
+  out.Store("levels/a.rcl", Writer("one"));
+  out.Store("levels/c.rcl", Writer("three"));
+  std::ofstream(Root / "levels/notes.txt") << "kept";
+  out.RemoveUnstored("levels", ".rcl");
+  EXPECT_EQ(out.Unchanged(), 1);
+  EXPECT_EQ(out.Written(), 1);
+  EXPECT_EQ(out.Removed(), 1);
+  EXPECT_EQ(fs::last_write_time(Root / "levels/a.rcl"), stamp);
+  EXPECT_FALSE(fs::exists(Root / "levels/b.rcl"));
+  EXPECT_TRUE(fs::exists(Root / "levels/notes.txt"));
+  EXPECT_THROW(out.Store("levels/a.rcl", Writer("again")), EBuildError);
+  EXPECT_THROW(out.Store("x.bin", [](TDStream&) { return kStatusWriteFailed; }), EBuildError);
+}
