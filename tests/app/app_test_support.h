@@ -8,8 +8,9 @@
 
 #include "basics/temp_folder.h"
 #include "engine/app/command_line.h"
-#include "engine/app/saver_shell_app.h"
+#include "engine/app/default_settings.h"
 #include "engine/app/screen_saver_starter.h"
+#include "engine/app/win32_app.h"
 #include "platform/fake/fake_window_system.h"
 
 inline std::string ReadText(const std::string& fileName) {
@@ -20,6 +21,22 @@ inline std::string ReadText(const std::string& fileName) {
 inline void WriteText(const std::string& fileName, const std::string& text) {
   WriteFileBytes(fileName, std::vector<uint8_t>(text.begin(), text.end()));
 }
+
+// The windowed application level with the game's settings and nothing drawn.
+class TShellApp : public TWin32App {
+ public:
+  using TWin32App::TWin32App;
+
+  // Without a window there is nothing to run in: the set-up fails.
+  void Create() override {
+    TWin32App::Create();
+    if (Starter->Handle == 0) Starter->Terminated = true;
+  }
+  void RegisterDefaults() override {
+    TWin32App::RegisterDefaults();
+    RegisterGameApplicationSettings(*Config);
+  }
+};
 
 // A starter and the shell application on a fake window system. The installation
 // folder counts as read-only, so the settings go to Home/rcssaver/rcssaver.ini.
@@ -37,7 +54,7 @@ struct TFakeSaver {
                                                     AppWindowProc,
                                                     ReadCommandLine(arguments, ""));
     Starter->AppName = "rcssaver";
-    App = std::make_unique<TSaverShellApp>("Raze a Cove Screensaver", Starter.get());
+    App = std::make_unique<TShellApp>("Raze a Cove Screensaver", Starter.get());
     App->Create();
   }
 
@@ -62,5 +79,5 @@ struct TFakeSaver {
   TTempFolder Home;
   TFakeWindowSystem System;
   std::unique_ptr<TScreenSaverStarter> Starter;
-  std::unique_ptr<TSaverShellApp> App;
+  std::unique_ptr<TShellApp> App;
 };

@@ -25,7 +25,7 @@ class ProgramTest : public testing::Test {
     arguments.insert(arguments.begin(), "/usr/bin/rcssaver");
     arguments.insert(arguments.end(), {"--data", folder});
     return RunProgram(System, arguments, [](const std::string& title, TScreenSaverStarter& s) {
-      return std::make_unique<TSaverShellApp>(title, &s);
+      return std::make_unique<TShellApp>(title, &s);
     });
   }
 

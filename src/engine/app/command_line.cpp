@@ -29,6 +29,12 @@ int32_t ParseCount(const std::string& text, int32_t limit) {
   return whole && value >= 1 && value <= limit ? value : 0;
 }
 
+// A whole number in 0 .. 2^32 - 1.
+bool ParseSeed(const std::string& text, uint32_t& seed) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
 // "WxH" with both sides in 1 .. 16384.
 bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
   size_t x = text.find_first_of("xX");
@@ -67,6 +73,20 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments,
       line.DataFolder = value;
       if (value.empty()) line.Error = "--data needs a folder";
       ++i;
+    } else if (argument == "--screenshot") {
+      line.Screenshot = value;
+      if (value.empty()) line.Error = "--screenshot needs a file name";
+      ++i;
+    } else if (argument == "--fixed-step") {
+      line.FixedStep = true;
+    } else if (argument == "--seed") {
+      line.HasSeed = ParseSeed(value, line.Seed);
+      if (!line.HasSeed) line.Error = "--seed needs a whole number from 0 to 4294967295";
+      ++i;
+    } else if (argument == "--level") {
+      line.Level = value;
+      if (value.empty()) line.Error = "--level needs a level identifier";
+      ++i;
     } else if (argument == "-window-id") {
       windowId = ParseWindowId(value);
       if (windowId == 0) line.Error = "-window-id needs a window id (decimal or 0x hexadecimal)";
@@ -80,6 +100,11 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments,
     }
     if (!line.Error.empty()) return line;
   }
+
+  // The last frame is known only when the run has a length.
+  if (!line.Screenshot.empty() && line.Frames == 0)
+    line.Error = "--screenshot needs --frames N (it writes the last frame of the run)";
+  if (!line.Error.empty()) return line;
 
   // Only the letter after the first character of the first argument counts: "/s",
   // "-S" and "/s:1" give S, "/c:1234" gives C.
@@ -122,6 +147,11 @@ std::string CommandLineHelp(const std::string& programName) {
          "  --windowed [WxH]  an ordinary window, 800x600 unless a size is given\n"
          "  --frames N        stop after N frames\n"
          "  --data DIR        the installation folder holding the data files\n"
+         "  --level ID        show the level with that identifier (levels/*.rcl)\n"
+         "  --screenshot F    write the last frame of a --frames run to the PNG file F\n"
+         "  --fixed-step      advance the clock by one tick (30 ms) every frame, so\n"
+         "                    a run is the same every time\n"
+         "  --seed N          start the random draws from N (0 .. 4294967295)\n"
          "  --help            this text\n"
          "\n"
          "The installation folder is --data, else $RCSSAVER_HOME, else the folder data\n"

@@ -24,6 +24,11 @@ struct TCommandLine {
   int32_t WindowHeight = 0;
   int32_t Frames = 0;  // --frames N; 0 runs until a stop rule
   std::string DataFolder;  // --data DIR
+  std::string Screenshot;  // --screenshot FILE.png: the last frame of a --frames run
+  bool FixedStep = false;  // --fixed-step: the clock advances one tick length a frame
+  bool HasSeed = false;    // --seed N: the random draws start from N
+  uint32_t Seed = 0;
+  std::string Level;  // --level ID: the level to show first
   bool Help = false;
   std::string Error;  // non-empty when the command line cannot be used
 };

@@ -35,6 +35,12 @@ void RegisterGamePlayerSettings(TConfig& config) {
   config.AddOption("CameraControlSpeed", "10");
 }
 
+void RegisterEnginePlayerSettings(TConfig& config) {
+  config.AddOption("PlayerNameEdit", "Player");
+  config.AddOption("MouseSensitivity", "8");
+  config.AddChoiceOption("MouseCameraControl", "No", kNoYes);
+}
+
 void RegisterVideoSettings(TConfig& config) {
   // Registered with one default and given another first value: SetIndex falls back to
   // the default, a first start uses the value.

@@ -19,6 +19,9 @@ extern const std::vector<std::string> kPlayerKindNames;
 void RegisterFirstStartSettings(TConfig& config);
 // "Player01Name" .. "Player08Name", "Player01AI" .. "Player08AI", "FastAI", "CameraControlSpeed".
 void RegisterGamePlayerSettings(TConfig& config);
+// The engine's own player settings, which the game replaces: "PlayerNameEdit",
+// "MouseSensitivity", "MouseCameraControl".
+void RegisterEnginePlayerSettings(TConfig& config);
 // "VideoMode" (1024x768 selected), "ColorDepth" (16 bit selected), "ZBufferDepth", "Detail", "Specular".
 void RegisterVideoSettings(TConfig& config);
 // "SoundVolume", "MusicVolume".

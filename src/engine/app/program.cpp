@@ -16,8 +16,7 @@ constexpr uint32_t kPreviewFramePause = 30;  // milliseconds
 
 int RunProgram(TWindowSystem& system, const std::vector<std::string>& arguments,
                const TAppFactory& makeApp) {
-  const TCommandLine commandLine =
-      ReadCommandLine(arguments, system.GetEnvironment("XSCREENSAVER_WINDOW"));
+  TCommandLine commandLine = ReadCommandLine(arguments, system.GetEnvironment("XSCREENSAVER_WINDOW"));
   if (!commandLine.Error.empty()) {
     std::cerr << kProgramAppName << ": " << commandLine.Error << "\nTry '"
               << kProgramAppName << " --help'.\n";
@@ -28,6 +27,9 @@ int RunProgram(TWindowSystem& system, const std::vector<std::string>& arguments,
     return 0;
   }
 
+  // The screenshot is named from where the program was started.
+  if (!commandLine.Screenshot.empty())
+    commandLine.Screenshot = std::filesystem::absolute(commandLine.Screenshot).string();
   // The data files are opened relative to the installation folder.
   const std::string folder = FindInstallationFolder(commandLine.DataFolder, system);
   std::error_code error;

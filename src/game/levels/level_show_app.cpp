@@ -1,0 +1,188 @@
+// The level-showing application.
+#include "game/levels/level_show_app.h"
+
+#include <cmath>
+#include <iostream>
+#include <numbers>
+
+#include "basics/file_stream.h"
+#include "engine/actors/item_ref.h"
+#include "engine/app/app_starter.h"
+#include "engine/app/default_settings.h"
+#include "engine/audio/dx8_audio_manager.h"
+#include "engine/input/input_events.h"
+#include "engine/input/key_codes.h"
+#include "engine/terrain/hcn_map.h"
+#include "engine/terrain/landscape.h"
+#include "game/game_commands.h"
+#include "game/game_world.h"
+#include "game/levels/game_setup.h"
+#include "game/levels/level_start.h"
+#include "game/tank.h"
+
+namespace {
+
+constexpr uint32_t kSeedLimit = 0xFFFFFF;
+
+bool IsViewKey(int32_t key) {
+  const int32_t keys[] = {'Q', 'W', 'E', 'A', 'S', 'D', 'Z', 'C', kKeys.Home, kKeys.Up,
+                          kKeys.PageUp, kKeys.Left, kKeys.Right, kKeys.End, kKeys.Down, kKeys.PageDown};
+  for (int32_t view : keys)
+    if (key == view) return true;
+  return false;
+}
+
+std::string PlayerName(const TConfig& config, int32_t slot) {
+  TOption option;
+  config.GetOption("Player0" + std::to_string(slot + 1) + "Name", option);
+  return option.Value;
+}
+
+}  // namespace
+
+TLevelShowApp::TLevelShowApp(const std::string& title, TAppStarter* starter, TEnginePlatform platform)
+    : TVeskApp(
+          title, starter,
+          [](TDStream* stream, TWorld::TClock clock) {
+            return std::make_unique<TGameWorld>(stream, std::span<const TItemClass* const>{},
+                                                std::span<const TResourceClass* const>{}, std::move(clock));
+          },
+          std::move(platform)) {
+  CameraKeys = true;
+}
+
+// The world goes first: its landscape shows the height map.
+TLevelShowApp::~TLevelShowApp() {
+  Audio.reset();
+  World.reset();
+}
+
+TGameWorld* TLevelShowApp::GameWorld() const { return GameWorldOf(World.get()); }
+
+void TLevelShowApp::RegisterPlayerDefaults() { RegisterGamePlayerSettings(*Config); }
+
+void TLevelShowApp::Create() {
+  TVeskApp::Create();
+  if (Starter->Terminated) return;
+  Starter->Terminated = true;
+  if (!StartScene()) std::cerr << Name << ": the scene " << SceneFile << " could not be read whole\n";
+  TGameWorld& game = *GameWorld();
+  if (!PrepareGameWorld(game)) std::cerr << Name << ": the scene lacks one of the game's weapons\n";
+  GUIInput = true;
+  if (!ReadLevels(Levels)) {
+    std::cerr << Name << ": the level files in " << kLevelFolder << " are missing or damaged\n";
+    return;
+  }
+  ReadCampaigns(Campaigns);
+
+  try {
+    TFileDStream sounds(SoundListFile, kOpenRead, kDefaultAccess);
+    Audio->LoadSounds(sounds);
+  } catch (const EInOutError&) {
+    // Without a sound list the game is silent.
+  }
+  TOption volume;
+  Config->GetOption("SoundVolume", volume);
+  Audio->ApplySoundVolume(volume.Value, InPreview());
+  game.Audio = Audio.get();
+
+  HeightMap = std::make_unique<THCNMap>(kMapWidth, kMapDepth, kMapCellSize);
+  if (World->Landscape) World->Landscape->SetMap(HeightMap.get());
+  MinLogDistance = std::log(5000.0f);
+  MaxLogDistance = std::log(50000.0f);
+  CameraMode = 4;
+
+  if (Options.Level.empty()) {
+    ShowRandomLevel();
+  } else {
+    const int32_t level = FindLevel(Levels, Options.Level);
+    if (level < 0) {
+      std::cerr << Name << ": there is no level " << Options.Level << "; the levels are:";
+      for (const TLevel& known : Levels) std::cerr << ' ' << known.Id;
+      std::cerr << '\n';
+      return;
+    }
+    if (!ShowLevel(level)) return;
+  }
+  Starter->Terminated = false;
+}
+
+void TLevelShowApp::ShowRandomLevel() {
+  const int32_t half = std::max(0, int32_t(Levels.size()) / 2 - 1);
+  for (int32_t tries = 0; tries < kLevelTries; ++tries)
+    if (ShowLevel(RandomBelow(half + 1))) return;
+}
+
+bool TLevelShowApp::ShowLevel(int32_t index) {
+  const TLevel& level = Levels[size_t(index)];
+  TGameWorld& game = *GameWorld();
+  PlayerCount = std::clamp(level.MaxPlayers, 0, kPlayerSlots);
+  for (int32_t slot = 0; slot < kPlayerSlots; ++slot) {
+    TPlayer& player = Players[size_t(slot)];
+    player = TPlayer{};
+    player.Name = PlayerName(*Config, slot);
+    player.Kind = slot < PlayerCount ? tank_controller::Medium : player_kind::Off;
+  }
+  game.SetRandomSeed(0, uint32_t(RandomUnit() * kSeedLimit), 1);
+  const TLevelStartResult result = StartLevel(game, *HeightMap, level, Players, PlayerCount, {});
+  if (result == TLevelStartResult::MissingScene) {
+    std::cerr << Name << ": the scene " << level.SceneFile << " of level " << level.Id << " is missing\n";
+    return false;
+  }
+  for (TPlayer& player : Players)
+    if (player.Tank) player.Tank->Controller = player.Kind;
+  game.NewGame();
+  World->Paused = false;
+  Orbit = TOrbit{};
+  Orbit.LogDistance = std::log(24000.0f);
+  Orbit.Pitch = -std::numbers::pi_v<float> / 6;
+  UpdateCamera();
+  return result == TLevelStartResult::Started;
+}
+
+void TLevelShowApp::ProcessWorldEvents(TCommandQueue& queue) {
+  TGameWorld& game = *GameWorld();
+  bool gameOver = false;
+  for (int32_t i = 0; i < queue.Count(); ++i) {
+    const TCommand& command = queue[i];
+    switch (command.Code) {
+      case game_command::TurnOver:
+        game.NextTurn();
+        break;
+      case game_command::Points:
+        World->TempStore.DeleteData(command.Args[0]);
+        break;
+      case game_command::OutOfAmmo:
+      case game_command::Winner:
+        item_ref::Take(*World, command.Args[0]);
+        break;
+      case game_command::TankDestroyed:
+        item_ref::Take(*World, command.Args[0]);
+        item_ref::Take(*World, command.Args[1]);
+        break;
+      case game_command::ExplosionStarted:
+        Shake(20, command.Single(0));
+        break;
+      case game_command::GameOver:
+        item_ref::Take(*World, command.Args[0]);
+        gameOver = true;
+        break;
+      default:
+        break;
+    }
+  }
+  TVeskApp::ProcessWorldEvents(queue);
+  if (gameOver) ShowRandomLevel();
+}
+
+void TLevelShowApp::ProcessCommands() {
+  TVeskApp::ProcessCommands();
+  if (InPreview()) return;
+  for (int32_t i = 0; i < Commands->Count(); ++i) {
+    const TCommand& command = (*Commands)[i];
+    if (command.Code == kEventKeyDown && !IsViewKey(command.Args[0])) {
+      Starter->Terminated = true;
+      return;
+    }
+  }
+}

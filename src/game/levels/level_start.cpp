@@ -1,0 +1,101 @@
+// Starting a level in the game world.
+#include "game/levels/level_start.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "basics/file_stream.h"
+#include "engine/terrain/hcn_map.h"
+#include "engine/terrain/landscape.h"
+#include "engine/world/scene_file.h"
+#include "game/game_world.h"
+#include "game/tank.h"
+
+namespace {
+
+constexpr const char* kIslandName = "Island";
+constexpr const char* kTankPlacesName = "TankPlaces";
+constexpr int32_t kPlaceDraws = 1000;
+
+// Takes a root item out of the world for the time the scene loads.
+std::unique_ptr<TItem> TakeRootItem(TWorld& World, TItem* Item) {
+  return Item && !Item->Parent ? World.RemoveItem(Item) : nullptr;
+}
+
+void DestroyChildren(TItem* Group) {
+  if (!Group) return;
+  while (Group->ChildCount() > 0) {
+    TItem* child = Group->Child(Group->ChildCount() - 1);
+    if (child)
+      Group->RemoveChild(child);
+    else
+      Group->Children.pop_back();
+  }
+}
+
+void LoadScene(TWorld& World, const std::string& FileName) {
+  try {
+    LoadSceneFile(World, FileName);
+  } catch (const EInOutError&) {
+    // The world stays as the failed read left it; the level has no island then.
+  }
+}
+
+// The island shows the map; the world reaches as far as the map with a margin.
+void AttachTerrain(TGameWorld& World, THCNMap& HeightMap, const TLevel& Level) {
+  HeightMap.LoadFromFile(Level.TerrainFile);
+  World.Landscape = dynamic_cast<TLandscape*>(World.FindItem(kIslandName, true));
+  if (!World.Landscape) return;
+  World.Landscape->SetMap(&HeightMap);
+  const float cell = float(HeightMap.CellSize);
+  World.Extent = {64 * cell + World.Landscape->MaxX, 64 * cell + 8000, 16 * cell + World.Landscape->MaxZ};
+}
+
+// A place no earlier slot has, unless the draws run out.
+int32_t DrawPlace(TWorld& World, int32_t PlaceCount, std::span<const int32_t> Taken) {
+  int32_t place = World.RandomInt(PlaceCount);
+  for (int32_t draw = 1; draw < kPlaceDraws && std::find(Taken.begin(), Taken.end(), place) != Taken.end(); ++draw)
+    place = World.RandomInt(PlaceCount);
+  return place;
+}
+
+}  // namespace
+
+TLevelStartResult StartLevel(TGameWorld& World, THCNMap& HeightMap, const TLevel& Level, std::span<TPlayer> Players,
+                             int32_t PlayerCount, std::span<TItem* const> KeptItems) {
+  // Checked first, so that a missing level leaves the world and the kept items as they are.
+  std::error_code error;
+  if (!std::filesystem::exists(Level.SceneFile, error)) return TLevelStartResult::MissingScene;
+
+  std::vector<std::unique_ptr<TItem>> kept;
+  for (TItem* item : KeptItems) kept.push_back(TakeRootItem(World, item));
+  for (TItem* group : {World.Traces, World.Shells}) {
+    kept.push_back(TakeRootItem(World, group));
+    DestroyChildren(group);
+  }
+
+  LoadScene(World, Level.SceneFile);
+  for (std::unique_ptr<TItem>& item : kept)
+    if (item) World.AddItem(std::move(item));
+
+  AttachTerrain(World, HeightMap, Level);
+  World.ClearTanks();
+  for (TPlayer& player : Players) player.Tank = nullptr;
+
+  TItem* places = World.FindItem(kTankPlacesName, true);
+  if (!places) return TLevelStartResult::NoTankPlaces;
+  const int32_t placeCount = places->ChildCount();
+  std::vector<int32_t> taken;
+  const int32_t slots = std::min<int32_t>(PlayerCount, int32_t(Players.size()));
+  for (int32_t slot = 0; slot < slots && placeCount > 0; ++slot) {
+    TPlayer& player = Players[size_t(slot)];
+    if (!player.TakesPart()) continue;
+    player.Place = DrawPlace(World, placeCount, taken);
+    taken.push_back(player.Place);
+    if (TItem* place = places->Child(player.Place)) player.Tank = World.AddTank(0, place->GetWorldPosition());
+  }
+  HeightMap.UpdateNormals({0, 0, HeightMap.Width - 1, HeightMap.Depth - 1});
+  return TLevelStartResult::Started;
+}

@@ -1,0 +1,29 @@
+// Starting a level: its scene replaces the world's items (the items that live
+// from level to level are kept), its terrain goes into the height map that the
+// island "Island" shows, and the taking-part players get tanks on the places
+// of "TankPlaces".
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "game/levels/levels.h"
+#include "game/levels/player.h"
+
+class TGameWorld;
+class THCNMap;
+class TItem;
+
+enum class TLevelStartResult {
+  Started,
+  MissingScene,  // the level's scene file does not exist; nothing was changed
+  NoTankPlaces,  // the scene has no "TankPlaces": the level is loaded without tanks
+};
+
+// Starts the level in the world. KeptItems (root items, for example the pointer and
+// the GUI) and the game world's Traces and Shells groups, emptied, are taken out
+// while the scene loads and added back after the level's items, in that order.
+// The first PlayerCount slots that take part each get a tank cloned from tank
+// template 0 on a place of their own, drawn with the world's RandomInt.
+TLevelStartResult StartLevel(TGameWorld& World, THCNMap& HeightMap, const TLevel& Level, std::span<TPlayer> Players,
+                             int32_t PlayerCount, std::span<TItem* const> KeptItems);

@@ -1,0 +1,89 @@
+// A small data set written with the engine's own writers: the resource
+// database, the material list and the start scene, and levels whose islands
+// come from the island generator, with tank places on their game line.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "engine/render/dx8_renderer.h"
+#include "engine/resources/array_resources.h"
+#include "engine/resources/resource_manager.h"
+#include "engine/terrain/hcn_map.h"
+#include "engine/world/material_list.h"
+#include "engine/world/scene_file.h"
+#include "engine/world/world.h"
+#include "islands/island_generator.h"
+#include "math/light.h"
+#include "islands/island_parameters.h"
+#include "islands/tank_places.h"
+#include "platform/fake/fake_graphics_device.h"
+#include "platform/fake/fake_window_system.h"
+
+class TDataSetWriter {
+ public:
+  explicit TDataSetWriter(std::filesystem::path folder)
+      : Folder(std::move(folder)),
+        Renderer(nullptr, nullptr, std::make_unique<TFakeGraphicsSystem>(), Clock),
+        World(nullptr) {
+    World.Renderer = &Renderer;
+    std::filesystem::create_directories(Folder / "levels");
+  }
+
+  std::string File(const std::string& name) const { return (Folder / name).string(); }
+
+  // The resource database (one text), the material list and a start scene with one item.
+  void WriteEngineFiles() {
+    TResourceManager database(nullptr);
+    const std::string text = "first light";
+    auto note = std::make_shared<TTextResource>(&database, 0, int32_t(text.size()), -1);
+    note->SetSize(int32_t(text.size()));
+    std::memcpy(note->Data(), text.data(), text.size());
+    note->Count = int32_t(text.size());
+    note->SetLoadState(kResourceLoaded);
+    database.AddResource("Note", note);
+    ASSERT_EQ(database.SaveToFile(File("rcssaver.rdb")), 0);
+    ASSERT_EQ(SaveMaterialsFile(World, File("rcssaver.vml")), 0);
+    World.ClearWorld();
+    World.AddItem(World.CreateItem("TItem", "Marker"));
+    ASSERT_EQ(SaveSceneFile(World, File("rcssaver.vsd")), 0);
+  }
+
+  // Level `number` ("levels/<id>.rcl") with its island, made from seed, and up to
+  // `places` tank places.
+  void WriteLevel(int number, const std::string& id, uint32_t seed, int places) {
+    THCNMap map(512, 32, 256);
+    TIslandParameters parameters;
+    parameters.Seed = seed;
+    GenerateIsland(parameters, map);
+    ASSERT_TRUE(map.SaveToFile(File("levels/" + id + ".map")));
+
+    World.ClearWorld();
+    World.ClearLights();
+    TLight sun{};
+    MakeLight(lkDirectional, {-1, -1, 0.5f}, sun, 1, 0.95f, 0.85f, 0);
+    World.AddLight(sun);
+    World.AddItem(World.CreateItem("TIslandLandcape", "Island"));
+    TItem* tankPlaces = World.AddItem(World.CreateItem("TItem", "TankPlaces"));
+    const std::vector<TVector3> found = FindTankPlaces(map, places);
+    for (size_t i = 0; i < found.size(); ++i) {
+      TItem* place = tankPlaces->AddChild(World.CreateItem("TItem", "Place" + std::to_string(i), tankPlaces));
+      place->SetPosition(found[i]);
+    }
+    ASSERT_EQ(SaveSceneFile(World, File("levels/" + id + ".vsd")), 0);
+    WriteText(File("levels/" + id + ".rcl"), std::to_string(number) + "\r\n" + id + "\r\nIsland " + id +
+                                                 "\r\nA test island\r\n" + std::to_string(found.size()) +
+                                                 "\r\n" + id + "\r\n" + id + "\r\n");
+  }
+
+  std::filesystem::path Folder;
+  TFakeWindowSystem Clock;
+  TDX8Renderer Renderer;
+  TWorld World;
+};

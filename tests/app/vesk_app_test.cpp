@@ -1,0 +1,203 @@
+// The engine application on the fake window system and the fake graphics
+// device: start-up with its failures, the frame, the orbit camera steered by
+// keys, drags and the wheel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+#include "app_test_support.h"
+#include "data_set_fixture.h"
+#include "engine/app/vesk_app.h"
+#include "engine/input/controller.h"
+#include "engine/input/key_codes.h"
+#include "engine/render/dx8_renderer.h"
+
+namespace {
+
+constexpr const char* kTitle = "Raze a Cove Screensaver";
+
+class EngineAppTest : public testing::Test {
+ protected:
+  EngineAppTest() : Before_(std::filesystem::current_path()) {
+    TDataSetWriter(Data.Path()).WriteEngineFiles();
+    std::filesystem::current_path(Data.Path());
+  }
+  ~EngineAppTest() override {
+    App.reset();
+    Starter.reset();
+    std::filesystem::current_path(Before_);
+  }
+
+  void Start(std::vector<std::string> arguments = {"--windowed", "--fixed-step"}) {
+    arguments.insert(arguments.begin(), "/usr/bin/rcssaver");
+    Starter = std::make_unique<TScreenSaverStarter>(System, kTitle, AppWindowProc, ReadCommandLine(arguments, ""));
+    Starter->AppName = "rcssaver";
+    TEnginePlatform platform;
+    platform.Graphics = [this](TWindowHandle) -> std::unique_ptr<TGraphicsSystem> {
+      if (NoDeviceLibrary) return nullptr;
+      auto graphics = std::make_unique<TFakeGraphicsSystem>();
+      graphics->Script.CreateDeviceResult = CreateResult;
+      return graphics;
+    };
+    App = std::make_unique<TVeskApp>(
+        kTitle, Starter.get(),
+        [](TDStream* stream, TWorld::TClock clock) {
+          return std::make_unique<TWorld>(stream, std::span<const TItemClass* const>{},
+                                          std::span<const TResourceClass* const>{}, std::move(clock));
+        },
+        platform);
+    App->CameraKeys = true;
+    App->Create();
+  }
+
+  // Creates the application with the scene loaded and runs a first frame.
+  void StartWithScene() {
+    Start();
+    ASSERT_FALSE(Starter->Terminated);
+    ASSERT_TRUE(App->StartScene());
+    App->Step();
+  }
+
+  void Steps(int count) {
+    for (int i = 0; i < count; ++i) App->Step();
+  }
+
+  TTempFolder Data;
+  TFakeWindowSystem System;
+  std::unique_ptr<TScreenSaverStarter> Starter;
+  std::unique_ptr<TVeskApp> App;
+  bool NoDeviceLibrary = false;
+  TDeviceResult CreateResult = TDeviceResult::Ok;
+
+ private:
+  std::filesystem::path Before_;
+};
+
+TEST_F(EngineAppTest, StartsWindowedInItsWindowLoadsTheSceneAndPresentsFrames) {
+  WriteText("rcssaver.ini", "VideoMode = 1024x768\r\n");
+  Start();
+  ASSERT_FALSE(Starter->Terminated);
+  ASSERT_NE(App->World, nullptr);
+  EXPECT_EQ(App->World->Renderer->RendererState, renderer_state::DeviceReady);
+  EXPECT_FALSE(App->World->Renderer->FullScreen);
+  EXPECT_EQ(App->VideoModeIndex, 0);
+  ASSERT_TRUE(App->StartScene());
+  EXPECT_NE(App->World->FindItem("Marker", false), nullptr);
+
+  Steps(5);
+  EXPECT_EQ(App->World->Renderer->FramesPresented, 5);
+  EXPECT_GE(App->World->TickCount, 3) << "one tick length a frame with --fixed-step";
+  App.reset();
+  EXPECT_NE(ReadText("rcssaver.ini").find("VideoMode = Windowed\r\n"), std::string::npos);
+}
+
+TEST_F(EngineAppTest, FailedStartsEndTheProgramWithTheirNotices) {
+  struct TCase {
+    const char* Label;
+    bool RemoveDatabase, NoLibrary;
+    TDeviceResult Create;
+    std::vector<std::string> Notices;
+  };
+  const std::string fallback = "Can't start Windowed render mode\r\nTrying to start ";
+  const TCase cases[] = {
+      {"no resource database", true, false, TDeviceResult::Ok, {"the resource database rcssaver.rdb is missing"}},
+      {"no device library", false, true, TDeviceResult::Ok, {"DirectX 8 or greater is not installed!"}},
+      {"no render mode", false, false, TDeviceResult::NotAvailable,
+       {fallback + "Windowed mode...", fallback + "1024x768 16 bit mode...",
+        "Can't start 1024x768 32 bit render mode\r\nTrying to start Windowed mode..."}},
+  };
+  for (const TCase& c : cases) {
+    if (c.RemoveDatabase) std::filesystem::rename("rcssaver.rdb", "saved.rdb");
+    NoDeviceLibrary = c.NoLibrary;
+    CreateResult = c.Create;
+    testing::internal::CaptureStderr();
+    Start();
+    const std::string notices = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Starter->Terminated) << c.Label;
+    for (const std::string& notice : c.Notices) EXPECT_NE(notices.find(notice), std::string::npos) << c.Label << ": " << notices;
+    App.reset();
+    Starter.reset();
+    if (c.RemoveDatabase) std::filesystem::rename("saved.rdb", "rcssaver.rdb");
+  }
+}
+
+TEST_F(EngineAppTest, CameraKeysMoveTheOrbitWhileHeld) {
+  StartWithScene();
+  const TOrbit start = App->Orbit;
+  System.SetKey('D', true);
+  Steps(4);
+  EXPECT_EQ(App->HeldRight, 1);
+  // Yaw pi/2: "right" moves the target along Z, 5 x 128 units a tick.
+  EXPECT_GT(App->Orbit.Z - start.Z, 640 * 2 - 1);
+  EXPECT_NEAR(App->Orbit.X, start.X, 1);
+
+  System.SetKey('D', false);
+  App->Step();
+  EXPECT_EQ(App->HeldRight, 0);
+  const TOrbit released = App->Orbit;
+  Steps(3);
+  EXPECT_FLOAT_EQ(App->Orbit.Z, released.Z);
+
+  // A key press while the GUI owns the keyboard does not move the camera.
+  App->KeysBlocked = true;
+  App->InputQueried = true;
+  System.SetKey(kKeys.Left, true);
+  App->Controller->Query(App->Commands.get(), kQueryBindings);
+  App->ProcessCommands();
+  EXPECT_EQ(App->HeldLeft, 0);
+}
+
+TEST_F(EngineAppTest, RightDragTurnsTheCameraAndTheWheelZoomsWithinTheLimits) {
+  StartWithScene();
+  App->MouseCameraAlways = true;
+  System.SetKey(kKeys.MouseRight, true);
+  App->Step();
+  ASSERT_TRUE(App->DragRotate);
+  const TPoint centre{App->ScreenCenter(0), App->ScreenCenter(1)};
+  EXPECT_EQ(System.Cursor, centre) << "the drag holds the mouse at the centre";
+
+  const float yaw = App->Orbit.Yaw;
+  System.Cursor = {centre.X + 40, centre.Y};
+  App->Step();
+  EXPECT_NEAR(App->Orbit.Yaw - yaw, 40.0f / 180 * std::numbers::pi_v<float> / 4, 1e-4);
+  EXPECT_EQ(System.Cursor, centre) << "held again for the next delta";
+
+  System.SetKey(kKeys.MouseRight, false);
+  App->Step();
+  EXPECT_FALSE(App->IsDragging());
+
+  const auto wheel = [this](int notches) {
+    System.Queue(WM_MOUSEWHEEL, TWParam(uint16_t(int16_t(notches * WHEEL_DELTA))) << 16);
+    App->Step();
+  };
+  for (int i = 0; i < 100; ++i) wheel(-1);
+  EXPECT_FLOAT_EQ(App->Orbit.LogDistance, std::log(10000.0f));
+  wheel(2);
+  EXPECT_NEAR(App->Orbit.LogDistance, std::log(10000.0f) - 2 * 120 * 0.0015f, 1e-4);
+  for (int i = 0; i < 100; ++i) wheel(1);
+  EXPECT_FLOAT_EQ(App->Orbit.LogDistance, std::log(2000.0f));
+}
+
+TEST_F(EngineAppTest, FlyToTurnsTheShortWayAndShakingEnds) {
+  StartWithScene();
+  App->Orbit.Yaw = 3.0f;
+  App->UpdateCamera();
+  TCamera target = App->CurrentCamera;
+  target.Yaw = -3.0f;
+  App->Orbit.Yaw = -3.0f;
+  App->FlyTo(target);
+  EXPECT_NEAR(App->TransitionStart.Yaw, 3.0f - 2 * std::numbers::pi_v<float>, 1e-4)
+      << "the start is moved a full turn, so the camera turns through pi and not through 0";
+  for (int i = 0; i < 40; ++i) App->UpdateCamera();
+  EXPECT_FLOAT_EQ(App->TransitionT, 1);
+  EXPECT_NEAR(App->CurrentCamera.Yaw, -3.0f, 1e-5);
+
+  App->Shake(3, 50);
+  for (int i = 0; i < 4; ++i) App->UpdateCamera();
+  EXPECT_FALSE(App->Shaking);
+  EXPECT_EQ(App->ShakeAmplitude, 0);
+}
+
+}  // namespace
