@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -56,7 +57,7 @@ class TDataSetWriter {
   }
 
   // Level `number` ("levels/<id>.rcl") with its island, made from seed, and up to
-  // `places` tank places.
+  // `places` tank places (none and no "TankPlaces" group for a negative count).
   void WriteLevel(int number, const std::string& id, uint32_t seed, int places) {
     THCNMap map(512, 32, 256);
     TIslandParameters parameters;
@@ -70,8 +71,8 @@ class TDataSetWriter {
     MakeLight(lkDirectional, {-1, -1, 0.5f}, sun, 1, 0.95f, 0.85f, 0);
     World.AddLight(sun);
     World.AddItem(World.CreateItem("TIslandLandcape", "Island"));
-    TItem* tankPlaces = World.AddItem(World.CreateItem("TItem", "TankPlaces"));
-    const std::vector<TVector3> found = FindTankPlaces(map, places);
+    const std::vector<TVector3> found = FindTankPlaces(map, std::max(places, 0));
+    TItem* tankPlaces = places >= 0 ? World.AddItem(World.CreateItem("TItem", "TankPlaces")) : nullptr;
     for (size_t i = 0; i < found.size(); ++i) {
       TItem* place = tankPlaces->AddChild(World.CreateItem("TItem", "Place" + std::to_string(i), tankPlaces));
       place->SetPosition(found[i]);

@@ -1,0 +1,110 @@
+// The level start in the game world: the level's scene and terrain, the items
+// kept from level to level, and the tanks on the tank places.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "data_set_fixture.h"
+#include "engine/terrain/landscape.h"
+#include "game/game_world.h"
+#include "game/levels/level_start.h"
+#include "game/levels/levels.h"
+#include "game/tank.h"
+
+namespace {
+
+class LevelStartTest : public testing::Test {
+ protected:
+  LevelStartTest() : Writer(Data.Path()), World(nullptr), HeightMap(512, 32, 256) {
+    Template = World.CreateItem("TTank", "Tank");
+    World.AddTankTemplate(dynamic_cast<TTank*>(Template.get()));
+    Pointer = World.AddItem(World.CreateItem("TItem", "Pointer"));
+    World.Traces = World.AddItem(World.CreateItem("TItem", "Traces"));
+    World.Shells = World.AddItem(World.CreateItem("TItem", "Shells"));
+    World.Shells->AddChild(World.CreateItem("TItem", "Shell in flight", World.Shells));
+    World.SetRandomSeed(0, 12345, 1);
+  }
+
+  TLevel Level(const std::string& id, int places) {
+    Writer.WriteLevel(1, id, 5, places);
+    TLevel level;
+    level.Id = id;
+    level.SceneFile = Writer.File("levels/" + id + ".vsd");
+    level.TerrainFile = Writer.File("levels/" + id + ".map");
+    return level;
+  }
+
+  // Players 0 .. count - 1 take part as computer players.
+  void Join(int count) {
+    for (int slot = 0; slot < count; ++slot) Players[size_t(slot)].Kind = tank_controller::Medium;
+  }
+
+  TLevelStartResult Start(const TLevel& level, int32_t playerCount) {
+    TItem* kept[] = {Pointer};
+    return StartLevel(World, HeightMap, level, Players, playerCount, kept);
+  }
+
+  std::vector<std::string> RootNames() const {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < World.RootCount(); ++i) names.push_back(World.RootItem(i)->Name);
+    return names;
+  }
+
+  TTempFolder Data;
+  TDataSetWriter Writer;
+  TGameWorld World;
+  THCNMap HeightMap;
+  std::unique_ptr<TItem> Template;
+  TItem* Pointer = nullptr;
+  std::array<TPlayer, kPlayerSlots> Players;
+};
+
+TEST_F(LevelStartTest, TheSceneTerrainKeptItemsAndTanksOnTheirOwnPlaces) {
+  Join(3);
+  ASSERT_EQ(Start(Level("Cove", 4), 3), TLevelStartResult::Started);
+
+  EXPECT_EQ(RootNames(), (std::vector<std::string>{"Island", "TankPlaces", "Pointer", "Traces", "Shells", "Tank",
+                                                    "Tank", "Tank"}));
+  EXPECT_EQ(World.Shells->ChildCount(), 0) << "the shells of the last level are gone";
+  ASSERT_NE(World.Landscape, nullptr);
+  EXPECT_EQ(World.Landscape->Name, "Island");
+  EXPECT_EQ(World.Landscape->Map, &HeightMap);
+  EXPECT_GT(HeightMap.GetHeight(0, 0), 0) << "the level's terrain is in the map";
+  EXPECT_FLOAT_EQ(World.Extent.X, 64 * 256 + World.Landscape->MaxX);
+  EXPECT_FLOAT_EQ(World.Extent.Y, 64 * 256 + 8000);
+
+  const TItem* places = World.FindItem("TankPlaces", false);
+  std::set<int32_t> taken;
+  for (int slot = 0; slot < 3; ++slot) {
+    const TPlayer& player = Players[size_t(slot)];
+    ASSERT_NE(player.Tank, nullptr);
+    taken.insert(player.Place);
+    EXPECT_FLOAT_EQ(player.Tank->SpawnPosition.X, places->Child(player.Place)->GetWorldPosition().X);
+  }
+  EXPECT_EQ(taken.size(), 3u) << "every tank has a place of its own";
+  EXPECT_EQ(Players[3].Tank, nullptr);
+  EXPECT_EQ(World.Tanks.size(), 3u);
+}
+
+TEST_F(LevelStartTest, AMissingSceneChangesNothingAndMissingPlacesGiveNoTanks) {
+  Join(2);
+  TLevel missing;
+  missing.SceneFile = Writer.File("levels/none.vsd");
+  EXPECT_EQ(Start(missing, 2), TLevelStartResult::MissingScene);
+  EXPECT_EQ(RootNames(), (std::vector<std::string>{"Pointer", "Traces", "Shells"}));
+  EXPECT_EQ(World.Shells->ChildCount(), 1);
+
+  EXPECT_EQ(Start(Level("Bare", -1), 2), TLevelStartResult::NoTankPlaces);
+  EXPECT_EQ(RootNames(), (std::vector<std::string>{"Island", "Pointer", "Traces", "Shells"}));
+  EXPECT_TRUE(World.Tanks.empty());
+
+  // More players than places: every place is used, the draws end.
+  Join(5);
+  ASSERT_EQ(Start(Level("Small", 2), 5), TLevelStartResult::Started);
+  EXPECT_EQ(World.Tanks.size(), 5u);
+  std::set<int32_t> used;
+  for (int slot = 0; slot < 5; ++slot) used.insert(Players[size_t(slot)].Place);
+  EXPECT_EQ(used, (std::set<int32_t>{0, 1}));
+}
+
+}  // namespace
