@@ -5,10 +5,12 @@
 #include "game/stones.h"
 #include "game/tank.h"
 #include "game/weapon.h"
+#include "game/weapon_kinds.h"
 
 std::span<const TItemClass* const> GameItemClasses() {
-  static const TItemClass* const classes[] = {&TStone::Class,     &TShell::Class,           &TTank::Class,
-                                              &TWeapon::Class,    &TSeparatingShell::Class, &TBombShell::Class,
-                                              &TRollingShell::Class, &TShellTrace::Class};
+  static const TItemClass* const classes[] = {
+      &TStone::Class,           &TShell::Class,     &TTank::Class,         &TWeapon::Class,
+      &TSTDGun::Class,          &TRocketLauncher::Class, &TSeparatingShell::Class, &TBombShell::Class,
+      &TRollingShell::Class,    &TEnergyGun::Class, &TShellTrace::Class};
   return classes;
 }

@@ -68,7 +68,7 @@ class TGameWorld : public TWorld {
   int32_t TanksInRange(const TVector3& Position, std::vector<TTank*>& List, float Radius) const;
   // Damage to the tank hit or to the tanks within the explosive radius, kills,
   // and the shooter's points.
-  void ApplyHit(TACAmmo& Ammo, TItem* HitObject);
+  virtual void ApplyHit(TACAmmo& Ammo, TItem* HitObject);
   // The next tank in X order becomes current (a new turn cycle after the
   // last); a tank left without ammunition blows itself up.
   void NextTurn();

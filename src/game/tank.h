@@ -76,6 +76,13 @@ class TTank : public TRCVehicle {
   // Moves barrel and power towards AimAngle and TargetPower; true when
   // neither has to move.
   virtual bool Steer();
+  // The computer player's ballistic solution for Point, worked out in the
+  // frame turned by FrameAngle about Z, in which the effective gravity
+  // (NegGravity, minus its size) points straight down. Sets AimAngle,
+  // TargetPower and AimStatus; false when the shot cannot be made.
+  virtual bool SolveShot(const TVector3& Point, float NegGravity, float FrameAngle);
+  // SolveShot in the frame of the world's gravity plus the wind.
+  virtual bool AimAt(const TVector3& Point);
   // Fires the selected weapon at TargetPower along the aim angle.
   virtual void Fire();
   // The end of the barrel in world coordinates.
@@ -90,6 +97,10 @@ class TTank : public TRCVehicle {
   virtual void UpdateAngles();
 
   TGameWorld* GameWorld() const;
+  // The power that steering and firing can reach towards Wanted: within
+  // MinPower and the ammunition's "Max power"; the current power when no
+  // ammunition is selected.
+  int32_t ReachablePower(int32_t Wanted) const;
   TWeapon* SelectedWeapon() const;
   bool IsComputerPlayer() const { return Controller >= tank_controller::Easy && Controller <= tank_controller::Hard; }
 

@@ -88,8 +88,9 @@ bool TTank::Steer() {
   BarrelTurn = 0;
   const int32_t kind = CurrentAmmo ? CurrentAmmo->AmmoKind : ammo_kind::Shell;
   if (kind != ammo_kind::HomingMissile && kind != ammo_kind::Laser) {
-    PowerStep = std::min(PowerStep, std::abs(TargetPower - Power));
-    PowerChange = TargetPower > Power ? 1 : TargetPower < Power ? -1 : 0;
+    const int32_t wanted = ReachablePower(TargetPower);
+    PowerStep = std::min(PowerStep, std::abs(wanted - Power));
+    PowerChange = wanted > Power ? 1 : wanted < Power ? -1 : 0;
   }
   UpdateAngles();
   const float d = AimAngle - CurrentAngle;
@@ -105,15 +106,22 @@ TVector3 TTank::GetMuzzlePoint() const {
   return {p.X, p.Y, p.Z};
 }
 
+int32_t TTank::ReachablePower(int32_t Wanted) const {
+  if (WeaponIndex == -1 || !CurrentAmmo) return Power;
+  return std::min(CurrentAmmo->MaxPower, std::max(MinPower, Wanted));
+}
+
 void TTank::Fire() {
   TWeapon* weapon = SelectedWeapon();
-  if (!Active || !weapon || weapon->Count(AmmoIndex) <= 0 || !Barrel) return;
-  Power = TargetPower;
+  if (!Active || !weapon || weapon->Count(AmmoIndex) <= 0) return;
+  Power = ReachablePower(TargetPower);
   UpdateAngles();
   BarrelAngle = AimAngle - HullPitch;
   OrientBarrel();
   const TVector3 muzzle = GetMuzzlePoint();
-  const TVector3 direction = VectorSetLength(RowAxis(Barrel->WorldMatrix, 0), 1);
+  // A tank without a barrel fires from its hull along the aim angle.
+  const TVector3 direction = Barrel ? VectorSetLength(RowAxis(Barrel->WorldMatrix, 0), 1)
+                                    : TVector3{std::cos(AimAngle), std::sin(AimAngle), 0};
   const TGameWorld* game = GameWorld();
   weapon->Fire(AmmoIndex, muzzle, direction, Power, game && game->CurrentTank == this);
   LastShotTick = World->TickCount;

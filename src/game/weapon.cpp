@@ -98,23 +98,30 @@ void TWeapon::FireVolley(const TACAmmo& Ammo, const TVector3& MuzzlePoint, const
     Launch(gun, Scatter(Direction, Ammo), Power, s == 0, IsCurrentTank);
 }
 
+void TWeapon::UseProjectile(const TTank& Tank, int32_t AmmoIndex) {
+  if (!Tank.UnlimitedAmmo && AmmoIndex >= 0 && AmmoIndex < int32_t(Counts.size())) --Counts[size_t(AmmoIndex)];
+}
+
+void TWeapon::CountShotsLeft(TTank& Tank, const TACAmmo& Ammo, int32_t AmmoIndex) const {
+  Tank.ShotsLeft = std::max(0, Ammo.ShootsPerTurn - Tank.ShotsFired - 1);
+  if (!Tank.UnlimitedAmmo) Tank.ShotsLeft = std::min(Tank.ShotsLeft, Count(AmmoIndex));
+  if (Tank.ShotsLeft > 0)
+    ++Tank.ShotsFired;
+  else
+    Tank.ShotsFired = 0;
+}
+
 void TWeapon::Fire(int32_t AmmoIndex, const TVector3& MuzzlePoint, const TVector3& Direction, int32_t Power,
                    bool IsCurrentTank) {
   const TACAmmo* ammo = Ammo(AmmoIndex);
   TTank* tank = OwnerTank();
   if (!ammo || !tank || !World || AmmoIndex >= int32_t(Counts.size())) return;
-  int32_t& count = Counts[size_t(AmmoIndex)];
   const float halfSpacing = float(tank->GunSpacing / 2);
   // One volley per gun while projectiles last.
   const int32_t guns = tank->GunSpacing != 0 ? 2 : 1;
-  for (int32_t gun = 0; gun < guns && count > 0; ++gun) {
-    if (!tank->UnlimitedAmmo) --count;
+  for (int32_t gun = 0; gun < guns && Count(AmmoIndex) > 0; ++gun) {
+    UseProjectile(*tank, AmmoIndex);
     FireVolley(*ammo, MuzzlePoint, Direction, Power, gun == 0 ? halfSpacing : -halfSpacing, IsCurrentTank);
   }
-  tank->ShotsLeft = std::max(0, ammo->ShootsPerTurn - tank->ShotsFired - 1);
-  if (!tank->UnlimitedAmmo) tank->ShotsLeft = std::min(tank->ShotsLeft, count);
-  if (tank->ShotsLeft > 0)
-    ++tank->ShotsFired;
-  else
-    tank->ShotsFired = 0;
+  CountShotsLeft(*tank, *ammo, AmmoIndex);
 }

@@ -55,6 +55,11 @@ class TWeapon : public TItem {
   // Direction turned by a small random amount, more for weapons firing more
   // projectiles per turn.
   TVector3 Scatter(const TVector3& Direction, const TACAmmo& Ammo);
+  // One projectile of slot AmmoIndex is used, unless the tank's ammunition is unlimited.
+  void UseProjectile(const TTank& Tank, int32_t AmmoIndex);
+  // After a shot: the tank's shots still to come this turn, limited by the
+  // projectiles left, and the count of shots in the sequence.
+  void CountShotsLeft(TTank& Tank, const TACAmmo& Ammo, int32_t AmmoIndex) const;
   // The shells of one volley from the gun offset by Offset along the barrel's Z axis.
   void FireVolley(const TACAmmo& Ammo, const TVector3& MuzzlePoint, const TVector3& Direction, int32_t Power,
                   float Offset, bool IsCurrentTank);

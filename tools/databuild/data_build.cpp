@@ -33,7 +33,7 @@ constexpr char kBaseName[] = "rcssaver";
 class TBuildWorld {
  public:
   TBuildWorld()
-      : World_(std::make_unique<TWorld>(nullptr, GameItemClasses())),
+      : World_(std::make_unique<TGameWorld>(nullptr)),
         Renderer_(std::make_unique<TDX8Renderer>(World_->Resources.get(), nullptr, nullptr, Clock_)) {
     World_->Renderer = Renderer_.get();
   }

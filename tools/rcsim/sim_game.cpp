@@ -1,0 +1,274 @@
+// Playing one game headless: the world and its clock, the timed tank that
+// counts its shots, the world that counts damaging hits, and the frame loop
+// that answers the game's commands the way the game application does.
+#include "sim_game.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "engine/actors/item_ref.h"
+#include "engine/terrain/hcn_map.h"
+#include "engine/terrain/landscape.h"
+#include "engine/world/json_fields.h"
+#include "game/game_ammo.h"
+#include "game/game_commands.h"
+#include "game/game_world.h"
+#include "game/tank.h"
+#include "game/template_loader.h"
+
+namespace {
+
+constexpr const char* kTimedTankClass = "TSimTank";
+
+using TSteadyClock = std::chrono::steady_clock;
+
+// What a tank did within the current turn.
+struct TTurnTally {
+  int32_t Shots = 0;
+  int32_t DamagingHits = 0;
+};
+
+}  // namespace
+
+// A tank that times its plans and counts the projectiles it fires.
+class TSimTank : public TTank {
+ public:
+  static const TItemClass Class;
+  using TTank::TTank;
+  const TItemClass& GetClass() const override { return Class; }
+
+  void PlanTurn() override {
+    const auto start = TSteadyClock::now();
+    TTank::PlanTurn();
+    if (PlanTimes)
+      PlanTimes->push_back(std::chrono::duration<double, std::micro>(TSteadyClock::now() - start).count());
+  }
+  void Fire() override {
+    const TGameWorld* game = GameWorld();
+    const int32_t before = game && game->Shells ? game->Shells->ChildCount() : 0;
+    TTank::Fire();
+    if (game && game->Shells) Turn.Shots += game->Shells->ChildCount() - before;
+  }
+  // The turn's hits are its damaging hits, at most one per projectile fired.
+  void CloseTurn() {
+    Shots += Turn.Shots;
+    Hits += std::min(Turn.Shots, Turn.DamagingHits);
+    Turn = {};
+  }
+
+  std::vector<double>* PlanTimes = nullptr;  // not owned
+  TTurnTally Turn;
+  int32_t Shots = 0, Hits = 0;
+};
+const TItemClass TSimTank::Class = {kTimedTankClass, CreateItemOf<TSimTank>};
+
+// A game world that notes the hits that damaged a tank other than the shooter.
+class TSimWorld : public TGameWorld {
+ public:
+  using TGameWorld::TGameWorld;
+
+  void ApplyHit(TACAmmo& Ammo, TItem* HitObject) override {
+    auto* shooter = dynamic_cast<TSimTank*>(Ammo.Shooter);
+    if (!shooter) {
+      TGameWorld::ApplyHit(Ammo, HitObject);
+      return;
+    }
+    Before.clear();
+    for (TTank* tank : Tanks)
+      if (tank != shooter) Before.emplace_back(tank, tank->Health);
+    TGameWorld::ApplyHit(Ammo, HitObject);
+    // Destroyed tanks have left Tanks but are still alive.
+    if (std::any_of(Before.begin(), Before.end(), [](const auto& entry) { return entry.first->Health < entry.second; }))
+      ++shooter->Turn.DamagingHits;
+  }
+
+ private:
+  std::vector<std::pair<TTank*, int32_t>> Before;
+};
+
+namespace {
+
+const TItemClass* const kSimClasses[] = {&TSimTank::Class};
+
+// The item with its class replaced when it is a tank.
+TJsonValue TimedTank(const TJsonValue& Item) {
+  TJsonValue copy = Item;
+  const TJsonValue* className = Item.IsObject() ? Item.Find("class") : nullptr;
+  if (className && className->IsString() && className->String() == "TTank") copy.Set("class", kTimedTankClass);
+  return copy;
+}
+
+// A template source, one item or {"items": [...]}, with its tanks timed.
+TJsonValue WithTimedTanks(const TJsonValue& Source) {
+  const TJsonValue* items = Source.IsObject() && !Source.Find("class") ? Source.Find("items") : nullptr;
+  if (!items || !items->IsArray()) return TimedTank(Source);
+  TJsonValue list = TJsonValue::Array();
+  for (const TJsonValue& item : items->Elements()) list.Append(TimedTank(item));
+  TJsonValue copy = Source;
+  copy.Set("items", std::move(list));
+  return copy;
+}
+
+int32_t ControllerOf(TSimAI AI, int32_t Tank, uint32_t Seed) {
+  switch (AI) {
+    case TSimAI::Easy: return tank_controller::Easy;
+    case TSimAI::Medium: return tank_controller::Medium;
+    case TSimAI::Hard: return tank_controller::Hard;
+    default: return tank_controller::Easy + int32_t((uint32_t(Tank) + Seed) % 3);
+  }
+}
+
+// Random stream 0 of the world from the game's seed.
+void SeedWorld(TWorld& World, uint32_t Seed) {
+  uint32_t state = Seed * 2654435761u + 0x9E3779B9u;
+  state ^= state >> 16;
+  World.SetRandomSeed(0, state, (Seed << 1) | 1);
+}
+
+}  // namespace
+
+bool ReadSimData(const TSimOptions& Options, TSimData& Data, std::string& Error) {
+  const std::filesystem::path folder(Options.DataFolder);
+  std::vector<TJsonValue> sources;
+  TJsonValue scene;
+  if (!ReadTemplateFolder((folder / "templates").string(), sources, Error) ||
+      !ReadSourceFile((folder / "scene.json").string(), scene, Error))
+    return false;
+  Data = {};
+  for (const TJsonValue& source : sources) Data.Sources.push_back(WithTimedTanks(source));
+  try {
+    const std::string path = "scene.json";
+    ReadJsonMember(scene, "gravity", path, Data.Gravity, JsonVector3);
+    ReadJsonMember(scene, "tickLength", path, Data.TickLength, JsonInt32);
+  } catch (const EJsonField& error) {
+    Error = error.what();
+    return false;
+  }
+  if (Options.Gravity > 0) Data.Gravity = {0, -Options.Gravity, 0};
+  if (Data.TickLength <= 0) Data.TickLength = TSimData{}.TickLength;
+  return true;
+}
+
+// ---- TSimGame ----
+
+TSimGame::TSimGame(const TSimOptions& Options, const TSimArena& Arena, const TSimData& Data, int32_t Game)
+    : Options(Options), Arena(Arena), Data(Data) {
+  Result.Game = Game;
+  Result.Seed = Options.Seed + uint32_t(Game);
+}
+
+TSimGame::~TSimGame() {
+  if (World_) World_->ClearTanks();
+  // The landscape goes before the world, which only refers to it.
+  Island.reset();
+}
+
+const TGameWorld& TSimGame::World() const { return *World_; }
+
+bool TSimGame::Start(std::string& Error) {
+  World_ = std::make_unique<TSimWorld>(nullptr, kSimClasses, std::span<const TResourceClass* const>{},
+                                       [this] { return Now; });
+  TSimWorld& world = *World_;
+  Map = MakeArenaMap(Arena);
+  Island = NewItem<TIslandLandcape>("Island", &world);
+  Island->SetMap(Map.get());
+  world.Landscape = Island.get();
+  const float cell = float(Map->CellSize);
+  world.Extent = {64 * cell + Island->MaxX, 64 * cell + 8000, 16 * cell + Island->MaxZ};
+  world.Gravity = Data.Gravity;
+  world.TickLength = world.TickInterval = Data.TickLength;
+  world.FastTickInterval = Data.TickLength / 2;
+  world.Paused = false;
+  SeedWorld(world, Result.Seed);
+  world.Shells = world.AddItem(NewItem<TItem>("Shells", &world));
+  world.Traces = world.AddItem(NewItem<TItem>("Traces", &world));
+
+  TItemList items;
+  const TTemplateOptions headless{.WithoutMeshes = true};
+  for (const TJsonValue& source : Data.Sources)
+    if (!ItemsFromJson(world, source, headless, items, Error)) return false;
+  if (!InstallGameTemplates(world, std::move(items), TankTemplate, Error)) return false;
+
+  for (size_t i = 0; i < Arena.Places.size(); ++i) {
+    auto* tank = dynamic_cast<TSimTank*>(world.AddTank(0, Arena.Places[i]));
+    if (!tank) {
+      Error = "the tank template is not a tank";
+      return false;
+    }
+    tank->Controller = ControllerOf(Options.AI, int32_t(i), Result.Seed);
+    tank->PlanTimes = &Result.PlanMicroseconds;
+    Tanks.push_back(tank);
+  }
+  world.NewGame();
+  return true;
+}
+
+bool TSimGame::Step() {
+  if (Over || Result.Ticks >= Options.MaxTicks) return false;
+  TSimWorld& world = *World_;
+  // The clock moves by one tick length a frame, so that every frame runs one tick.
+  Now += uint32_t(world.TickLength);
+  world.Frame();
+  Result.Ticks = world.TickCount;
+  for (int32_t i = 0; i < world.Notifications.Count(); ++i) {
+    const TCommand command = world.Notifications[i];
+    switch (command.Code) {
+      case game_command::TurnOver:
+        for (TSimTank* tank : Tanks) tank->CloseTurn();
+        world.NextTurn();
+        ++Result.Turns;
+        break;
+      case game_command::Points:
+        world.TempStore.DeleteData(command.Args[0]);
+        break;
+      case game_command::OutOfAmmo:
+      case game_command::GameOver:
+        item_ref::Take(world, command.Args[0]);
+        break;
+      case game_command::TankDestroyed:
+        item_ref::Take(world, command.Args[0]);
+        item_ref::Take(world, command.Args[1]);
+        break;
+      case game_command::Winner: {
+        const auto* winner = dynamic_cast<TSimTank*>(item_ref::Take(world, command.Args[0]));
+        const auto found = std::find(Tanks.begin(), Tanks.end(), winner);
+        Result.Winner = found == Tanks.end() ? -1 : int32_t(found - Tanks.begin());
+        Over = true;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  world.Notifications.Reset();
+  return !Over && Result.Ticks < Options.MaxTicks;
+}
+
+TSimGameResult TSimGame::Finish() {
+  Result.Timeout = !Over;
+  for (TSimTank* tank : Tanks) {
+    tank->CloseTurn();
+    Result.Tanks.push_back({tank->Controller, tank->Health, tank->Score, tank->Kills, tank->Shots, tank->Hits});
+  }
+  return std::move(Result);
+}
+
+// ---- TSimRunner ----
+
+bool TSimRunner::Prepare(const TSimOptions& Options, std::string& Error) {
+  this->Options = Options;
+  return BuildArena(Options, Arena, Error) && ReadSimData(Options, Data, Error);
+}
+
+bool TSimRunner::Play(int32_t Game, TSimGameResult& Result, std::string& Error) const {
+  TSimGame game(Options, Arena, Data, Game);
+  if (!game.Start(Error)) return false;
+  const auto start = TSteadyClock::now();
+  while (game.Step()) {
+  }
+  const double seconds = std::chrono::duration<double>(TSteadyClock::now() - start).count();
+  Result = game.Finish();
+  Result.Seconds = seconds;
+  return true;
+}

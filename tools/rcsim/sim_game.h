@@ -1,0 +1,100 @@
+// rcsim's games: a game world on the arena with the game's templates and
+// computer tanks on the tank places, played frame by frame (one tick each)
+// until one tank is left or the tick limit is reached, with what each tank did.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basics/json.h"
+#include "sim_arena.h"
+#include "sim_options.h"
+
+class TGameWorld;
+class THCNMap;
+class TIslandLandcape;
+class TSimTank;
+class TSimWorld;
+class TTank;
+
+struct TSimTankResult {
+  int32_t Controller = 0;  // 3 easy, 4 medium, 5 hard
+  int32_t Health = 0;
+  int32_t Score = 0;
+  int32_t Kills = 0;
+  int32_t Shots = 0;  // projectiles its weapons launched
+  int32_t Hits = 0;   // of them, those that damaged another tank (a shot's sub-munitions count for it)
+};
+
+struct TSimGameResult {
+  int32_t Game = 0;
+  uint32_t Seed = 0;
+  int32_t Ticks = 0;
+  int32_t Turns = 0;
+  int32_t Winner = -1;  // index into Tanks; -1 for none
+  bool Timeout = false;
+  std::vector<TSimTankResult> Tanks;     // in the order of their places, west to east
+  std::vector<double> PlanMicroseconds;  // one entry per PlanTurn call
+  double Seconds = 0;                    // wall time of the game's frames
+};
+
+// What rcsim takes from the data sources: the templates (the tanks among
+// them made timed tanks) and the start scene's gravity and tick length.
+struct TSimData {
+  std::vector<TJsonValue> Sources;
+  TVector3 Gravity{0, -10, 0};
+  int32_t TickLength = 30;  // ms
+};
+
+// The sources of Options.DataFolder; Options.Gravity, when set, replaces the
+// scene's gravity. False with Error.
+bool ReadSimData(const TSimOptions& Options, TSimData& Data, std::string& Error);
+
+class TSimGame {
+ public:
+  // Game number Game (from 0), to be played with the seed Options.Seed + Game.
+  TSimGame(const TSimOptions& Options, const TSimArena& Arena, const TSimData& Data, int32_t Game);
+  ~TSimGame();
+  TSimGame(const TSimGame&) = delete;
+  TSimGame& operator=(const TSimGame&) = delete;
+
+  // The world, the templates and the tanks; a new game is begun. False with
+  // Error when the templates cannot be installed.
+  bool Start(std::string& Error);
+  // One frame of one tick, and the game's commands answered as the game
+  // application answers them. False once the game is over or out of ticks.
+  bool Step();
+  // The game's outcome (Step may not be called after it).
+  TSimGameResult Finish();
+
+  const TGameWorld& World() const;
+
+ private:
+  const TSimOptions& Options;
+  const TSimArena& Arena;
+  const TSimData& Data;
+  TSimGameResult Result;
+  uint32_t Now = 0;  // the world's clock
+  bool Over = false;
+  std::unique_ptr<TSimWorld> World_;
+  std::unique_ptr<THCNMap> Map;
+  std::unique_ptr<TIslandLandcape> Island;
+  std::unique_ptr<TTank> TankTemplate;
+  std::vector<TSimTank*> Tanks;
+};
+
+// Every game of the options, one after another.
+class TSimRunner {
+ public:
+  // Builds the arena and reads the data sources. False with Error.
+  bool Prepare(const TSimOptions& Options, std::string& Error);
+  // Plays game number Game to its end. False with Error.
+  bool Play(int32_t Game, TSimGameResult& Result, std::string& Error) const;
+
+ private:
+  TSimOptions Options;
+  TSimArena Arena;
+  TSimData Data;
+};

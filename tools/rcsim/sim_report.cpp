@@ -1,0 +1,93 @@
+// Summing up rcsim's games and writing them out.
+#include "sim_report.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "game/tank.h"
+
+namespace {
+
+const char* const kLevelNames[] = {"easy", "medium", "hard"};
+
+int32_t LevelIndex(int32_t Controller) { return std::clamp(Controller - tank_controller::Easy, 0, 2); }
+
+std::string Number(double Value, int Decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", Decimals, Value);
+  return text;
+}
+
+double Rate(int64_t Hits, int64_t Shots) { return Shots > 0 ? double(Hits) / double(Shots) : 0; }
+
+}  // namespace
+
+TSimSummary Summarize(const std::vector<TSimGameResult>& Games) {
+  TSimSummary summary;
+  double seconds = 0;
+  std::vector<double> plans;
+  for (const TSimGameResult& game : Games) {
+    ++summary.Games;
+    summary.Winners += game.Winner >= 0;
+    summary.Ticks += game.Ticks;
+    summary.LongestGame = std::max(summary.LongestGame, game.Ticks);
+    seconds += game.Seconds;
+    plans.insert(plans.end(), game.PlanMicroseconds.begin(), game.PlanMicroseconds.end());
+    for (const TSimTankResult& tank : game.Tanks) {
+      summary.Shots[LevelIndex(tank.Controller)] += tank.Shots;
+      summary.Hits[LevelIndex(tank.Controller)] += tank.Hits;
+    }
+  }
+  summary.TicksPerSecond = seconds > 0 ? double(summary.Ticks) / seconds : 0;
+  if (!plans.empty()) {
+    const auto middle = plans.begin() + std::ptrdiff_t(plans.size() / 2);
+    std::nth_element(plans.begin(), middle, plans.end());
+    summary.PlanMicrosecondsMedian = *middle;
+  }
+  return summary;
+}
+
+std::string GameJsonLine(const TSimGameResult& Game) {
+  std::string line = "{\"game\": " + std::to_string(Game.Game) + ", \"seed\": " + std::to_string(Game.Seed) +
+                     ", \"ticks\": " + std::to_string(Game.Ticks) + ", \"turns\": " + std::to_string(Game.Turns) +
+                     ", \"winner\": " + (Game.Winner >= 0 ? std::to_string(Game.Winner) : "null") +
+                     ", \"timeout\": " + (Game.Timeout ? "true" : "false") + ", \"tanks\": [";
+  for (size_t i = 0; i < Game.Tanks.size(); ++i) {
+    const TSimTankResult& tank = Game.Tanks[i];
+    line += (i ? ", " : "") + std::string("{\"ai\": \"") + kLevelNames[LevelIndex(tank.Controller)] +
+            "\", \"health\": " + std::to_string(tank.Health) + ", \"score\": " + std::to_string(tank.Score) +
+            ", \"kills\": " + std::to_string(tank.Kills) + ", \"shots\": " + std::to_string(tank.Shots) +
+            ", \"hits\": " + std::to_string(tank.Hits) + "}";
+  }
+  return line + "]}";
+}
+
+std::string SummaryJsonLine(const TSimSummary& Summary) {
+  std::string line = "{\"summary\": {\"games\": " + std::to_string(Summary.Games) +
+                     ", \"winners\": " + std::to_string(Summary.Winners) +
+                     ", \"ticks\": " + std::to_string(Summary.Ticks) +
+                     ", \"longest_game\": " + std::to_string(Summary.LongestGame) +
+                     ", \"ticks_per_second\": " + Number(Summary.TicksPerSecond, 0) +
+                     ", \"plan_us_median\": " + Number(Summary.PlanMicrosecondsMedian, 2) + ", \"hit_rate\": {";
+  bool first = true;
+  for (int32_t level = 0; level < 3; ++level) {
+    if (Summary.Shots[level] == 0) continue;
+    line += (first ? "\"" : ", \"") + std::string(kLevelNames[level]) +
+            "\": " + Number(Rate(Summary.Hits[level], Summary.Shots[level]), 4);
+    first = false;
+  }
+  return line + "}}}";
+}
+
+std::string SummaryText(const TSimSummary& Summary) {
+  std::string text = std::to_string(Summary.Games) + " games, " + std::to_string(Summary.Winners) +
+                     " with a winner; longest " + std::to_string(Summary.LongestGame) + " ticks\n" +
+                     Number(Summary.TicksPerSecond, 0) + " ticks per second; planning a turn takes " +
+                     Number(Summary.PlanMicrosecondsMedian, 1) + " us (median)\n";
+  for (int32_t level = 0; level < 3; ++level)
+    if (Summary.Shots[level] > 0)
+      text += std::string(kLevelNames[level]) + ": " + std::to_string(Summary.Hits[level]) + " hits of " +
+              std::to_string(Summary.Shots[level]) + " shots (" +
+              Number(100 * Rate(Summary.Hits[level], Summary.Shots[level]), 1) + " %)\n";
+  return text;
+}

@@ -1,0 +1,28 @@
+// rcsim's output: one JSON object per game per line and a summary line, or
+// a short summary for people.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sim_game.h"
+
+struct TSimSummary {
+  int32_t Games = 0;
+  int32_t Winners = 0;  // games that ended with a winner
+  int64_t Ticks = 0;
+  double TicksPerSecond = 0;
+  double PlanMicrosecondsMedian = 0;
+  // Shots and hits by level: easy, medium, hard.
+  int64_t Shots[3] = {};
+  int64_t Hits[3] = {};
+  int32_t LongestGame = 0;  // ticks
+};
+
+TSimSummary Summarize(const std::vector<TSimGameResult>& Games);
+// {"game": .., "seed": .., "ticks": .., "turns": .., "winner": .., "timeout": .., "tanks": [..]}
+std::string GameJsonLine(const TSimGameResult& Game);
+// {"summary": {"games": .., "ticks_per_second": .., "plan_us_median": .., ...}}
+std::string SummaryJsonLine(const TSimSummary& Summary);
+// A few lines: games, winners, speed, and the hit rate by level.
+std::string SummaryText(const TSimSummary& Summary);
