@@ -180,7 +180,9 @@ void TLevelShowApp::ProcessCommands() {
   if (InPreview()) return;
   for (int32_t i = 0; i < Commands->Count(); ++i) {
     const TCommand& command = (*Commands)[i];
-    if (command.Code == kEventKeyDown && !IsViewKey(command.Args[0])) {
+    // Mouse buttons steer the camera here; the starter's rules end the saver on them.
+    const int32_t key = command.Args[0];
+    if (command.Code == kEventKeyDown && !TKeyCodes::IsMouseButton(uint8_t(key)) && !IsViewKey(key)) {
       Starter->Terminated = true;
       return;
     }
