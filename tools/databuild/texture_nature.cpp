@@ -88,10 +88,11 @@ TPixelImage Water(const TTextureRequest& R) {
 // Tileable grey around one half, for detail stages that modulate by two.
 TPixelImage GroundDetail(const TTextureRequest& R) {
   const float contrast = R.Source.Number("contrast", 0.18f);
-  const TValueNoise coarse = TileNoise(R.Seed, R.Width, 32), fine = TileNoise(R.Seed + 1, R.Width, 4);
+  const int32_t period = R.Source.Int("period", 32);
+  const TValueNoise coarse = TileNoise(R.Seed, R.Width, period), fine = TileNoise(R.Seed + 1, R.Width, 2);
   TCanvas canvas(R.Width, R.Height);
   canvas.Fill([&](float x, float y) {
-    const float v = 0.5f + contrast * (0.6f * coarse.Fractal(x, y, 32, 3) + 0.4f * fine.Fractal(x, y, 4, 2));
+    const float v = 0.5f + contrast * (0.6f * coarse.Fractal(x, y, float(period), 3) + 0.4f * fine.Fractal(x, y, 2, 1));
     return TRgba{v, v, v, 1};
   });
   return canvas.ToImage();
