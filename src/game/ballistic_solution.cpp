@@ -17,8 +17,8 @@
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kAimErrorStep = 0.05f;   // the aim error shrinks by this with every solution
-constexpr float kMissileBoost = 4096;    // missiles accelerate along the barrel this far first
+constexpr float kAimErrorStep = 0.05f;  // the aim error shrinks by this with every solution
+constexpr float kMissileBoost = 4096;   // missiles accelerate along the barrel this far first
 
 // A rotation about Z by Angle (counter-clockwise in the X-Y plane).
 struct TFrame {
@@ -56,8 +56,8 @@ bool TTank::SolveShot(const TVector3& Point, float NegGravity, float FrameAngle)
     return false;
   }
   const TFrame frame(FrameAngle);
-  const TVector3 pivot = Barrel ? TVector3{Barrel->WorldMatrix[3][0], Barrel->WorldMatrix[3][1], Barrel->WorldMatrix[3][2]}
-                                : Position;
+  const TVector3 pivot =
+      Barrel ? TVector3{Barrel->WorldMatrix[3][0], Barrel->WorldMatrix[3][1], Barrel->WorldMatrix[3][2]} : Position;
   const float length = float(BarrelLength);
   TVector3 muzzle = frame(VectorAdd(pivot, {std::cos(AimAngle) * length, std::sin(AimAngle) * length, 0}));
 
@@ -86,7 +86,9 @@ bool TTank::SolveShot(const TVector3& Point, float NegGravity, float FrameAngle)
     muzzle = VectorAdd(muzzle, {std::cos(phi) * kMissileBoost, std::sin(phi) * kMissileBoost, 0});
   const float dx = point.X - muzzle.X, dy = point.Y - muzzle.Y;
   float distance = std::hypot(dx, point.Z - muzzle.Z);
-  const auto inBarrelRange = [&](float Angle) { return Angle >= HullPitch + BarrelMin && Angle <= HullPitch + BarrelMax; };
+  const auto inBarrelRange = [&](float Angle) {
+    return Angle >= HullPitch + BarrelMin && Angle <= HullPitch + BarrelMax;
+  };
 
   if (kind == ammo_kind::HomingMissile || kind == ammo_kind::Laser) {
     // Straight at the point, or for a homing missile high enough above it to see it.

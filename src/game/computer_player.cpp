@@ -17,10 +17,10 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kLandingAngleTolerance = 0.034906585f;  // 2 degrees
-constexpr float kImpactKnownAbove = -200000;           // LastImpact.Y at or above it: an impact is known
-constexpr float kShortShotShare = 4.0f / 9;            // (2/3)^2 of the squared aiming distance
-constexpr float kLobRight = 1.2217305f;                // 70 degrees
-constexpr float kLobLeft = 1.9198622f;                 // 110 degrees
+constexpr float kImpactKnownAbove = -200000;            // LastImpact.Y at or above it: an impact is known
+constexpr float kShortShotShare = 4.0f / 9;             // (2/3)^2 of the squared aiming distance
+constexpr float kLobRight = 1.2217305f;                 // 70 degrees
+constexpr float kLobLeft = 1.9198622f;                  // 110 degrees
 constexpr float kWrongHitPenalty = 80;
 constexpr float kUsePenalty = 40;
 constexpr float kRecovery = 10;  // per planned turn, back towards 0
@@ -70,8 +70,8 @@ class TCandidateList {
     if (tanks.size() < 2) return List;
     SortByDistance(tanks);
     const float ownX = Self.Position.X;
-    const float near = std::fabs(ownX - tanks[1]->Position.X);
-    const float far = std::fabs(ownX - tanks.back()->Position.X);
+    const float nearest = std::fabs(ownX - tanks[1]->Position.X);
+    const float farthest = std::fabs(ownX - tanks.back()->Position.X);
     int32_t strongest = tanks.back()->Health;
     for (const TTank* tank : tanks)
       if (tank != &Self) strongest = std::max(strongest, tank->Health);
@@ -80,7 +80,8 @@ class TCandidateList {
 
     for (TTank* target : tanks) {
       if (target == &Self) continue;
-      const float closeness = far - near >= 1 ? 1 - (std::fabs(ownX - target->Position.X) - near) / (far - near) : 0;
+      const float closeness =
+          farthest - nearest >= 1 ? 1 - (std::fabs(ownX - target->Position.X) - nearest) / (farthest - nearest) : 0;
       for (int32_t ammo : kGeneralAmmo) Score(*target, ammo, ckGeneral, closeness);
       if (target->Health < kWeakHitPoints)
         for (int32_t ammo : kWeakTargetAmmo) Score(*target, ammo, ckWeakTarget, closeness);
@@ -99,7 +100,9 @@ class TCandidateList {
  private:
   // Nearest first: a selection sort that swaps whenever a later tank is strictly nearer.
   void SortByDistance(std::vector<TTank*>& Tanks) const {
-    const auto distance = [this](const TTank* Tank) { return VectorSqrLength(VectorSub(Tank->Position, Self.Position)); };
+    const auto distance = [this](const TTank* Tank) {
+      return VectorSqrLength(VectorSub(Tank->Position, Self.Position));
+    };
     for (size_t i = 0; i + 1 < Tanks.size(); ++i)
       for (size_t j = i + 1; j < Tanks.size(); ++j)
         if (distance(Tanks[j]) < distance(Tanks[i])) std::swap(Tanks[i], Tanks[j]);
@@ -118,7 +121,8 @@ class TCandidateList {
     if (Target.LastHitCycle >= Game.TurnCycle - 1 && Target.LastHitTank == &Self) score += 50;  // revenge
     score += Self.World->RandomSigned(LevelOf(Self).ScoreNoise);
     // After every better candidate and before equal ones: of equals, the later is tried first.
-    const auto place = std::find_if(List.begin(), List.end(), [score](const TCandidate& c) { return c.Score <= score; });
+    const auto place =
+        std::find_if(List.begin(), List.end(), [score](const TCandidate& c) { return c.Score <= score; });
     List.insert(place, {score, &Target, Ammo});
   }
 
@@ -148,15 +152,11 @@ void TTank::FireWhenReady() {
 void TTank::RunAI() {
   if (!IsComputerPlayer()) return;
   switch (AIState) {
-    case 0:
-      PlanTurn();
-      break;
+    case 0: PlanTurn(); break;
     case 1:
       if (AimStatus == aim_status::OnTarget) AIState = 2;
       break;
-    case 2:
-      FireWhenReady();
-      break;
+    case 2: FireWhenReady(); break;
   }
 }
 
@@ -164,8 +164,8 @@ void TTank::PlanTurn() {
   TGameWorld* game = GameWorld();
   if (!game || !IsComputerPlayer()) return;
   // A shot that came down within two thirds of the way: lob the next one.
-  if (LastImpact.Y >= kImpactKnownAbove &&
-      VectorSqrLength(VectorSub(Position, LastImpact)) < kShortShotShare * VectorSqrLength(VectorSub(Position, AimPoint)))
+  if (LastImpact.Y >= kImpactKnownAbove && VectorSqrLength(VectorSub(Position, LastImpact)) <
+                                               kShortShotShare * VectorSqrLength(VectorSub(Position, AimPoint)))
     AimAngle = AimAngle < kPi / 2 ? kLobRight : kLobLeft;
   // The last shot hit a tank it was not aimed at: that ammunition is less liked.
   if (LastHitCycle >= game->TurnCycle - 1 && IsAmmoIndex(PlanAmmo) && LastHitTank != Target)

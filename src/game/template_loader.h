@@ -45,5 +45,4 @@ bool ItemsFromJson(TWorld& World, const TJsonValue& Source, const TTemplateOptio
 // the tank template, which the caller keeps alive (TankTemplate) for as long
 // as the world uses it. Other items are added to the scene. False with Error
 // when a weapon or the tank is missing.
-bool InstallGameTemplates(TGameWorld& World, TItemList Items, std::unique_ptr<TTank>& TankTemplate,
-                          std::string& Error);
+bool InstallGameTemplates(TGameWorld& World, TItemList Items, std::unique_ptr<TTank>& TankTemplate, std::string& Error);

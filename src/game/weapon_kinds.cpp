@@ -19,16 +19,11 @@ void TEnergyGun::Fire(int32_t AmmoIndex, const TVector3& MuzzlePoint, const TVec
                       bool IsCurrentTank) {
   switch (AmmoIndex) {
     case 0:
-    case 3:
-      TWeapon::Fire(AmmoIndex, MuzzlePoint, Direction, Power, IsCurrentTank);
-      break;
+    case 3: TWeapon::Fire(AmmoIndex, MuzzlePoint, Direction, Power, IsCurrentTank); break;
     case 1:
     case 2:
-    case 4:
-      FireLaser(AmmoIndex, MuzzlePoint, Direction);
-      break;
-    default:
-      break;
+    case 4: FireLaser(AmmoIndex, MuzzlePoint, Direction); break;
+    default: break;
   }
 }
 

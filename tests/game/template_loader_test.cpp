@@ -1,3 +1,5 @@
+#include "game/template_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include "game/game_ammo.h"
 #include "game/game_world.h"
 #include "game/tank.h"
-#include "game/template_loader.h"
 #include "game/weapon.h"
 #include "game/weapon_kinds.h"
 

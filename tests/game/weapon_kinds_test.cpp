@@ -1,8 +1,9 @@
+#include "game/weapon_kinds.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "game/weapon_kinds.h"
 #include "game_fixture.h"
 
 namespace {

@@ -41,8 +41,7 @@ class TSimTank : public TTank {
   void PlanTurn() override {
     const auto start = TSteadyClock::now();
     TTank::PlanTurn();
-    if (PlanTimes)
-      PlanTimes->push_back(std::chrono::duration<double, std::micro>(TSteadyClock::now() - start).count());
+    if (PlanTimes) PlanTimes->push_back(std::chrono::duration<double, std::micro>(TSteadyClock::now() - start).count());
   }
   void Fire() override {
     const TGameWorld* game = GameWorld();
@@ -219,13 +218,9 @@ bool TSimGame::Step() {
         world.NextTurn();
         ++Result.Turns;
         break;
-      case game_command::Points:
-        world.TempStore.DeleteData(command.Args[0]);
-        break;
+      case game_command::Points: world.TempStore.DeleteData(command.Args[0]); break;
       case game_command::OutOfAmmo:
-      case game_command::GameOver:
-        item_ref::Take(world, command.Args[0]);
-        break;
+      case game_command::GameOver: item_ref::Take(world, command.Args[0]); break;
       case game_command::TankDestroyed:
         item_ref::Take(world, command.Args[0]);
         item_ref::Take(world, command.Args[1]);
@@ -237,8 +232,7 @@ bool TSimGame::Step() {
         Over = true;
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   world.Notifications.Reset();

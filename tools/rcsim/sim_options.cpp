@@ -22,11 +22,16 @@ bool ParseNumber(const std::string& Text, TNumber Low, TNumber High, TNumber& Va
 }
 
 bool ParseAI(std::string_view Text, TSimAI& AI) {
-  if (Text == "easy") AI = TSimAI::Easy;
-  else if (Text == "medium") AI = TSimAI::Medium;
-  else if (Text == "hard") AI = TSimAI::Hard;
-  else if (Text == "mix") AI = TSimAI::Mix;
-  else return false;
+  if (Text == "easy")
+    AI = TSimAI::Easy;
+  else if (Text == "medium")
+    AI = TSimAI::Medium;
+  else if (Text == "hard")
+    AI = TSimAI::Hard;
+  else if (Text == "mix")
+    AI = TSimAI::Mix;
+  else
+    return false;
   return true;
 }
 
@@ -49,16 +54,26 @@ bool ParseSimOptions(const std::vector<std::string>& Arguments, TSimOptions& Opt
     }
     const std::string& value = Arguments[++i];
     bool good = true;
-    if (name == "--terrain") Options.TerrainFile = value;
-    else if (name == "--island") good = ParseNumber<uint32_t>(value, 0, UINT32_MAX, Options.IslandSeed);
-    else if (name == "--shape") Options.IslandShape = value;
-    else if (name == "--players") good = ParseNumber<int32_t>(value, 2, 8, Options.Players);
-    else if (name == "--ai") good = ParseAI(value, Options.AI);
-    else if (name == "--games") good = ParseNumber<int32_t>(value, 1, 1000000, Options.Games);
-    else if (name == "--seed") good = ParseNumber<uint32_t>(value, 0, UINT32_MAX, Options.Seed);
-    else if (name == "--max-ticks") good = ParseNumber<int32_t>(value, 1, 100000000, Options.MaxTicks);
-    else if (name == "--gravity") good = ParseNumber<float>(value, 0.01f, 1000.0f, Options.Gravity);
-    else if (name == "--data") Options.DataFolder = value;
+    if (name == "--terrain")
+      Options.TerrainFile = value;
+    else if (name == "--island")
+      good = ParseNumber<uint32_t>(value, 0, UINT32_MAX, Options.IslandSeed);
+    else if (name == "--shape")
+      Options.IslandShape = value;
+    else if (name == "--players")
+      good = ParseNumber<int32_t>(value, 2, 8, Options.Players);
+    else if (name == "--ai")
+      good = ParseAI(value, Options.AI);
+    else if (name == "--games")
+      good = ParseNumber<int32_t>(value, 1, 1000000, Options.Games);
+    else if (name == "--seed")
+      good = ParseNumber<uint32_t>(value, 0, UINT32_MAX, Options.Seed);
+    else if (name == "--max-ticks")
+      good = ParseNumber<int32_t>(value, 1, 100000000, Options.MaxTicks);
+    else if (name == "--gravity")
+      good = ParseNumber<float>(value, 0.01f, 1000.0f, Options.Gravity);
+    else if (name == "--data")
+      Options.DataFolder = value;
     else {
       Error = "unknown argument " + name;
       return false;

@@ -9,17 +9,17 @@
 enum class TSimAI { Easy, Medium, Hard, Mix };
 
 struct TSimOptions {
-  std::string TerrainFile;     // --terrain: a level's terrain file; empty for an island
-  uint32_t IslandSeed = 7;     // --island
+  std::string TerrainFile;                  // --terrain: a level's terrain file; empty for an island
+  uint32_t IslandSeed = 7;                  // --island
   std::string IslandShape = "LargeIsland";  // --shape
-  int32_t Players = 4;         // --players, 2 to 8
-  TSimAI AI = TSimAI::Mix;     // --ai
-  int32_t Games = 1;           // --games
-  uint32_t Seed = 1;           // --seed: game g plays with seed + g
-  int32_t MaxTicks = 20000;    // --max-ticks: a game still running then ends as a timeout
-  float Gravity = 0;           // --gravity: units per tick, per tick, downwards; 0: the start scene's
-  bool Json = false;           // --json
-  std::string DataFolder;      // --data: the data sources (templates/ and scene.json)
+  int32_t Players = 4;                      // --players, 2 to 8
+  TSimAI AI = TSimAI::Mix;                  // --ai
+  int32_t Games = 1;                        // --games
+  uint32_t Seed = 1;                        // --seed: game g plays with seed + g
+  int32_t MaxTicks = 20000;                 // --max-ticks: a game still running then ends as a timeout
+  float Gravity = 0;                        // --gravity: units per tick, per tick, downwards; 0: the start scene's
+  bool Json = false;                        // --json
+  std::string DataFolder;                   // --data: the data sources (templates/ and scene.json)
   bool Help = false;
 };
 

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <iostream>
-#include <numbers>
 
 #include "basics/file_stream.h"
 #include "engine/actors/item_ref.h"
@@ -20,9 +19,13 @@
 #include "game/levels/level_start.h"
 #include "game/tank.h"
 
+#include <chrono>
+static double DbgT2() { static auto t0 = std::chrono::steady_clock::now(); return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); }
 namespace {
 
 constexpr uint32_t kSeedLimit = 0xFFFFFF;
+constexpr float kViewDistance = 28000;
+constexpr float kViewPitch = -0.2f;
 
 bool IsViewKey(int32_t key) {
   const int32_t keys[] = {'Q', 'W', 'E', 'A', 'S', 'D', 'Z', 'C', kKeys.Home, kKeys.Up,
@@ -62,6 +65,7 @@ TGameWorld* TLevelShowApp::GameWorld() const { return GameWorldOf(World.get()); 
 void TLevelShowApp::RegisterPlayerDefaults() { RegisterGamePlayerSettings(*Config); }
 
 void TLevelShowApp::Create() {
+  DbgT2();
   TVeskApp::Create();
   if (Starter->Terminated) return;
   Starter->Terminated = true;
@@ -69,6 +73,7 @@ void TLevelShowApp::Create() {
   TGameWorld& game = *GameWorld();
   if (!PrepareGameWorld(game)) std::cerr << Name << ": the scene lacks one of the game's weapons\n";
   GUIInput = true;
+  fprintf(stderr, "prepared %.3f\n", DbgT2());
   if (!ReadLevels(Levels)) {
     std::cerr << Name << ": the level files in " << kLevelFolder << " are missing or damaged\n";
     return;
@@ -124,18 +129,22 @@ bool TLevelShowApp::ShowLevel(int32_t index) {
     player.Kind = slot < PlayerCount ? tank_controller::Medium : player_kind::Off;
   }
   game.SetRandomSeed(0, uint32_t(RandomUnit() * kSeedLimit), 1);
+  fprintf(stderr, "level start %.3f\n", DbgT2());
   const TLevelStartResult result = StartLevel(game, *HeightMap, level, Players, PlayerCount, {});
   if (result == TLevelStartResult::MissingScene) {
     std::cerr << Name << ": the scene " << level.SceneFile << " of level " << level.Id << " is missing\n";
     return false;
   }
+  fprintf(stderr, "level started %.3f\n", DbgT2());
   for (TPlayer& player : Players)
     if (player.Tank) player.Tank->Controller = player.Kind;
   game.NewGame();
   World->Paused = false;
+  // Over the middle of the island, low enough for the level's sky to be in view.
   Orbit = TOrbit{};
-  Orbit.LogDistance = std::log(24000.0f);
-  Orbit.Pitch = -std::numbers::pi_v<float> / 6;
+  Orbit.Y = float(HeightMap->GetHeight(0, 0));
+  Orbit.LogDistance = std::log(kViewDistance);
+  Orbit.Pitch = kViewPitch;
   UpdateCamera();
   return result == TLevelStartResult::Started;
 }
