@@ -2,8 +2,10 @@
 // (the SDL window system, the OpenGL device in the saver's window, OpenAL sound).
 #include <SDL.h>
 
+#include <future>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/program.h"
@@ -13,14 +15,43 @@
 #include "platform/openal/openal_sound_system.h"
 #include "platform/sdl/sdl_window_system.h"
 
+namespace {
+
+// Opens the default sound device on a thread of its own from the start, so
+// that the sound library's start-up overlaps the window's and the renderer's;
+// the application's first OpenDefaultDevice takes that device.
+class TEarlySoundSystem final : public TSoundSystem {
+ public:
+  explicit TEarlySoundSystem(TSoundSystem& system)
+      : System_(system), Opening_(std::async(std::launch::async, [&system] {
+          std::unique_ptr<TSoundDevice> device;
+          const TSoundResult result = system.OpenDefaultDevice(device);
+          return std::make_pair(result, std::move(device));
+        })) {}
+
+  TSoundResult OpenDefaultDevice(std::unique_ptr<TSoundDevice>& device) override {
+    if (!Opening_.valid()) return System_.OpenDefaultDevice(device);
+    auto [result, opened] = Opening_.get();
+    device = std::move(opened);
+    return result;
+  }
+
+ private:
+  TSoundSystem& System_;
+  std::future<std::pair<TSoundResult, std::unique_ptr<TSoundDevice>>> Opening_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv, argv + argc);
+  TOpenALSoundSystem openAL;
+  TEarlySoundSystem soundSystem(openAL);
   TSdlWindowSystem windowSystem;
   // The window's visual fixes its framebuffer: the GL attributes come before the
   // window, which the starter creates.
   const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (video) PrepareGLWindowAttributes();
-  TOpenALSoundSystem soundSystem;
   TEnginePlatform platform;
   platform.Graphics = [&windowSystem](TWindowHandle window) -> std::unique_ptr<TGraphicsSystem> {
     SDL_Window* sdlWindow = windowSystem.GetSdlWindow(window);

@@ -19,8 +19,6 @@
 #include "game/levels/level_start.h"
 #include "game/tank.h"
 
-#include <chrono>
-static double DbgT2() { static auto t0 = std::chrono::steady_clock::now(); return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); }
 namespace {
 
 constexpr uint32_t kSeedLimit = 0xFFFFFF;
@@ -65,7 +63,6 @@ TGameWorld* TLevelShowApp::GameWorld() const { return GameWorldOf(World.get()); 
 void TLevelShowApp::RegisterPlayerDefaults() { RegisterGamePlayerSettings(*Config); }
 
 void TLevelShowApp::Create() {
-  DbgT2();
   TVeskApp::Create();
   if (Starter->Terminated) return;
   Starter->Terminated = true;
@@ -73,7 +70,6 @@ void TLevelShowApp::Create() {
   TGameWorld& game = *GameWorld();
   if (!PrepareGameWorld(game)) std::cerr << Name << ": the scene lacks one of the game's weapons\n";
   GUIInput = true;
-  fprintf(stderr, "prepared %.3f\n", DbgT2());
   if (!ReadLevels(Levels)) {
     std::cerr << Name << ": the level files in " << kLevelFolder << " are missing or damaged\n";
     return;
@@ -129,13 +125,11 @@ bool TLevelShowApp::ShowLevel(int32_t index) {
     player.Kind = slot < PlayerCount ? tank_controller::Medium : player_kind::Off;
   }
   game.SetRandomSeed(0, uint32_t(RandomUnit() * kSeedLimit), 1);
-  fprintf(stderr, "level start %.3f\n", DbgT2());
   const TLevelStartResult result = StartLevel(game, *HeightMap, level, Players, PlayerCount, {});
   if (result == TLevelStartResult::MissingScene) {
     std::cerr << Name << ": the scene " << level.SceneFile << " of level " << level.Id << " is missing\n";
     return false;
   }
-  fprintf(stderr, "level started %.3f\n", DbgT2());
   for (TPlayer& player : Players)
     if (player.Tank) player.Tank->Controller = player.Kind;
   game.NewGame();
