@@ -23,18 +23,12 @@
 #include "engine/world/item.h"
 #include "engine/world/world.h"
 #include "game/game_world.h"
+#include "game/levels/campaigns.h"
 #include "platform/fake/fake_window_system.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> Lines(const fs::path& File) {
-  std::ifstream in(File);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 std::vector<uint8_t> Bytes(const fs::path& File) {
   std::ifstream in(File, std::ios::binary);
@@ -111,31 +105,25 @@ TEST_F(DataSet, StartSceneHoldsTheGameGroups) {
 }
 
 TEST_F(DataSet, LevelsHaveIslandTerrainAndTankPlaces) {
-  ASSERT_GE(First.Levels, 12);
-  std::set<std::string> ids;
-  for (int32_t number = 1; number <= First.Levels; ++number) {
-    fs::path description;
-    for (const auto& entry : fs::directory_iterator(*Out / "levels"))
-      if (entry.path().extension() == ".rcl" && Lines(entry.path()).at(0) == std::to_string(number)) description = entry.path();
-    ASSERT_FALSE(description.empty()) << "level " << number;
-    const std::vector<std::string> lines = Lines(description);
-    ASSERT_EQ(lines.size(), 7u) << description;
-    SCOPED_TRACE(lines[1]);
-    EXPECT_LE(lines[1].size(), 12u);
-    EXPECT_TRUE(ids.insert(lines[1]).second);
-
-    LoadScene(*Out / "levels" / (lines[5] + ".vsd"));
+  TLevels levels;
+  ASSERT_TRUE(ReadLevels(levels, (*Out / "levels").string()));
+  ASSERT_GE(levels.size(), 12u);
+  EXPECT_EQ(int32_t(levels.size()), First.Levels);
+  for (const TLevel& level : levels) {
+    SCOPED_TRACE(level.Id);
+    EXPECT_EQ(FindLevel(levels, level.Id), &level - levels.data());
+    LoadScene(level.SceneFile);
     TItem* island = World->FindItem("Island", false);
     ASSERT_NE(island, nullptr);
     EXPECT_STREQ(island->GetClass().Name, "TIslandLandcape");
     TItem* places = World->FindItem("TankPlaces", false);
     ASSERT_NE(places, nullptr);
-    EXPECT_EQ(std::to_string(places->Children.size()), lines[4]);
-    EXPECT_GE(places->Children.size(), 4u);
-    EXPECT_LE(places->Children.size(), 8u);
+    EXPECT_EQ(int32_t(places->Children.size()), level.MaxPlayers);
+    EXPECT_GE(level.MaxPlayers, 4);
+    EXPECT_LE(level.MaxPlayers, 8);
 
     THCNMap map(512, 32, 256);
-    ASSERT_TRUE(map.LoadFromFile((*Out / "levels" / (lines[6] + ".map")).string()));
+    ASSERT_TRUE(map.LoadFromFile(level.TerrainFile));
     ASSERT_EQ(map.Width, 512);
     for (const auto& place : places->Children) {
       const TVector3 p = place->GetPosition();
@@ -145,20 +133,13 @@ TEST_F(DataSet, LevelsHaveIslandTerrainAndTankPlaces) {
     }
   }
 
-  // Every campaign names levels that exist.
-  const std::vector<uint8_t> campaigns = Bytes(*Out / "campaigns.dat");
-  ASSERT_GE(campaigns.size(), 4u);
-  size_t at = 4;
-  for (int32_t c = 0; c < int32_t(campaigns[0]); ++c) {
-    ASSERT_LE(at + 36, campaigns.size());
-    const int32_t maps = campaigns[at + 32];
-    at += 36;
-    for (int32_t m = 0; m < maps; ++m, at += 13) {
-      ASSERT_LE(at + 13, campaigns.size());
-      EXPECT_TRUE(ids.contains(std::string(campaigns.begin() + long(at) + 1, campaigns.begin() + long(at) + 1 + campaigns[at])));
-    }
+  TCampaigns campaigns;
+  ASSERT_EQ(ReadCampaigns(campaigns, (*Out / kCampaignFile).string()), 0);
+  EXPECT_EQ(int32_t(campaigns.size()), First.Campaigns);
+  for (const TCampaign& campaign : campaigns) {
+    EXPECT_GE(CampaignPlayers(levels, campaign), 4) << campaign.CampaignName;
+    for (const std::string& map : campaign.Maps) EXPECT_GE(FindLevel(levels, map), 0) << map;
   }
-  EXPECT_EQ(at, campaigns.size());
 }
 
 TEST_F(DataSet, SecondBuildChangesNothing) {

@@ -1,6 +1,6 @@
-// The builder's file handling: the level description and campaign writers
-// byte for byte, and the output folder that stores only what changed and
-// sweeps away what a build no longer makes.
+// The builder's file handling: the level description writer byte for byte,
+// and the output folder that stores only what changed and sweeps away what a
+// build no longer makes.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,24 +23,6 @@ TEST(LevelFiles, DescriptionIsSevenLines) {
   ASSERT_EQ(WriteLevelDescription(stream, {3, "Cove", "The Cove", "Sand and sea.", 6, "03_cove", "03_cove"}), 0);
   const std::string text(stream.Bytes().begin(), stream.Bytes().end());
   EXPECT_EQ(text, "3\nCove\nThe Cove\nSand and sea.\n6\n03_cove\n03_cove\n");
-}
-
-TEST(LevelFiles, CampaignFileLayout) {
-  TMemoryDStream stream;
-  const TCampaignRecord campaigns[] = {{"Tour", {"GreenCove", "A"}}, {"Empty", {}}};
-  ASSERT_EQ(WriteCampaignFile(stream, campaigns), 0);
-  const std::vector<uint8_t>& b = stream.Bytes();
-  ASSERT_EQ(b.size(), 4u + (32 + 4 + 2 * 13) + (32 + 4));
-  EXPECT_EQ(b[0], 2);
-  EXPECT_EQ(b[4], 4);  // the name's length byte
-  EXPECT_EQ(std::string(b.begin() + 5, b.begin() + 9), "Tour");
-  EXPECT_EQ(b[36], 2);  // map count
-  EXPECT_EQ(b[40], 9);
-  EXPECT_EQ(std::string(b.begin() + 41, b.begin() + 50), "GreenCove");
-  for (size_t i = 50; i < 53; ++i) EXPECT_EQ(b[i], 0) << i;  // padding to 13 bytes
-  EXPECT_EQ(b[53], 1);
-  EXPECT_EQ(b[54], 'A');
-  EXPECT_EQ(b[66 + 32], 0);  // the second campaign has no maps
 }
 
 class OutputFolderTest : public testing::Test {

@@ -12,6 +12,7 @@
 #include "engine/world/json_fields.h"
 #include "engine/world/scene_json.h"
 #include "engine/world/world.h"
+#include "game/levels/campaigns.h"
 #include "island_preview.h"
 #include "islands/island_generator.h"
 #include "islands/island_json.h"
@@ -81,7 +82,7 @@ TLevelBuild ReadLevel(const TSourceObject& Level, const std::string& BaseName, c
   d.Description = Level.Text("description", "");
   d.SceneBase = d.TerrainBase = BaseName;
   if (d.Number < 1) throw EBuildError(Level.PathOf("number") + ": levels are numbered from 1");
-  if (d.Id.empty() || d.Id.size() > size_t(kLevelIdLength))
+  if (d.Id.empty() || d.Id.size() > kLevelIdLength)
     throw EBuildError(Level.PathOf("id") + ": an identifier has 1 to 12 characters");
   CheckLine(Level, "id", d.Id);
   CheckLine(Level, "title", d.Title);
@@ -163,12 +164,13 @@ std::vector<TLevelDescription> BuildLevels(const std::filesystem::path& Folder, 
 }
 
 int32_t BuildCampaigns(const TSourceObject& Source, const std::vector<TLevelDescription>& Levels, TOutputFolder& Out) {
-  std::vector<TCampaignRecord> campaigns;
+  TCampaigns campaigns;
   const std::vector<TJsonValue>& entries = Source.Array("campaigns");
   for (size_t i = 0; i < entries.size(); ++i) {
     const TSourceObject entry(entries[i], Source.PathOf("campaigns") + "[" + std::to_string(i) + "]");
-    TCampaignRecord campaign{entry.RequiredText("name"), {}};
-    if (campaign.Name.empty() || campaign.Name.size() > 31) throw EBuildError(entry.PathOf("name") + ": 1 to 31 characters");
+    TCampaign campaign{entry.RequiredText("name"), {}};
+    if (campaign.CampaignName.empty() || campaign.CampaignName.size() > 31)
+      throw EBuildError(entry.PathOf("name") + ": 1 to 31 characters");
     for (const TJsonValue& map : entry.Array("maps")) {
       const std::string& id = JsonString(map, entry.PathOf("maps"));
       if (std::none_of(Levels.begin(), Levels.end(), [&](const TLevelDescription& l) { return l.Id == id; }))
@@ -178,6 +180,6 @@ int32_t BuildCampaigns(const TSourceObject& Source, const std::vector<TLevelDesc
     if (campaign.Maps.empty()) throw EBuildError(entry.PathOf("maps") + ": a campaign needs at least one map");
     campaigns.push_back(std::move(campaign));
   }
-  Out.Store("campaigns.dat", [&](TDStream& stream) { return WriteCampaignFile(stream, campaigns); });
+  Out.Store(kCampaignFile, [&](TDStream& stream) { return WriteCampaigns(stream, campaigns); });
   return int32_t(campaigns.size());
 }

@@ -26,5 +26,6 @@ std::vector<TLevelDescription> BuildLevels(const std::filesystem::path& Folder, 
                                            const TJsonValue& StartScene, TWorld& World, TOutputFolder& Out,
                                            const TLevelPreviewSink& Preview);
 
-// Writes "campaigns.dat"; every map must name a level. Returns the number of campaigns.
+// Writes "campaigns.dat" with the game's campaign writer; every map must name
+// a level. Returns the number of campaigns.
 int32_t BuildCampaigns(const TSourceObject& Source, const std::vector<TLevelDescription>& Levels, TOutputFolder& Out);
