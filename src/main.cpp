@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/app/command_line.h"
 #include "engine/app/program.h"
 #include "engine/app/screen_saver_starter.h"
 #include "game/levels/level_show_app.h"
@@ -17,17 +18,19 @@
 
 namespace {
 
-// Opens the default sound device on a thread of its own from the start, so
-// that the sound library's start-up overlaps the window's and the renderer's;
-// the application's first OpenDefaultDevice takes that device.
+// Opens the default sound device on a thread of its own from the start (when
+// asked to), so that the sound library's start-up overlaps the window's and the
+// renderer's; the application's first OpenDefaultDevice takes that device.
 class TEarlySoundSystem final : public TSoundSystem {
  public:
-  explicit TEarlySoundSystem(TSoundSystem& system)
-      : System_(system), Opening_(std::async(std::launch::async, [&system] {
-          std::unique_ptr<TSoundDevice> device;
-          const TSoundResult result = system.OpenDefaultDevice(device);
-          return std::make_pair(result, std::move(device));
-        })) {}
+  TEarlySoundSystem(TSoundSystem& system, bool openNow) : System_(system) {
+    if (!openNow) return;
+    Opening_ = std::async(std::launch::async, [&system] {
+      std::unique_ptr<TSoundDevice> device;
+      const TSoundResult result = system.OpenDefaultDevice(device);
+      return std::make_pair(result, std::move(device));
+    });
+  }
 
   TSoundResult OpenDefaultDevice(std::unique_ptr<TSoundDevice>& device) override {
     if (!Opening_.valid()) return System_.OpenDefaultDevice(device);
@@ -45,12 +48,15 @@ class TEarlySoundSystem final : public TSoundSystem {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv, argv + argc);
-  TOpenALSoundSystem openAL;
-  TEarlySoundSystem soundSystem(openAL);
   TSdlWindowSystem windowSystem;
+  // Help, the configuration notice and a bad command line need neither sound nor video.
+  const TCommandLine commandLine = ReadCommandLine(arguments, windowSystem.GetEnvironment("XSCREENSAVER_WINDOW"));
+  const bool runs = commandLine.Error.empty() && !commandLine.Help && commandLine.Mode != TSaverMode::Configure;
+  TOpenALSoundSystem openAL;
+  TEarlySoundSystem soundSystem(openAL, runs);
   // The window's visual fixes its framebuffer: the GL attributes come before the
   // window, which the starter creates.
-  const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  const bool video = runs && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (video) PrepareGLWindowAttributes();
   TEnginePlatform platform;
   platform.Graphics = [&windowSystem](TWindowHandle window) -> std::unique_ptr<TGraphicsSystem> {
