@@ -74,9 +74,12 @@ TEST(IslandGenerator, ColoursFollowTheGround) {
   const THCNMap& map = *generated;
   auto color = [&](int32_t x, int32_t z) { return map_word::WideColor(map.MapWords[size_t(x + z * kWidth)]) & 0xFFFFFF; };
   const auto& p = parameters.Palette;
+  // The palette colour, made at most 30 % lighter or darker by the shading of the relief.
   auto near = [](uint32_t wide, const TIslandColor& c) {
-    return std::abs(int32_t(wide >> 16 & 0xFF) - c.R) <= 12 && std::abs(int32_t(wide >> 8 & 0xFF) - c.G) <= 12 &&
-           std::abs(int32_t(wide & 0xFF) - c.B) <= 12;
+    const float r = float(wide >> 16 & 0xFF), g = float(wide >> 8 & 0xFF), b = float(wide & 0xFF);
+    const float k = (r + g + b) / float(c.R + c.G + c.B);
+    return k > 0.7f && k < 1.3f && std::abs(r - k * c.R) <= 12 && std::abs(g - k * c.G) <= 12 &&
+           std::abs(b - k * c.B) <= 12;
   };
   int32_t sea = 0, snow = 0;
   for (int32_t z = 1; z < kDepth - 1; ++z)

@@ -62,7 +62,14 @@ std::vector<uint32_t> ColorIsland(const std::vector<uint8_t>& Heights, int32_t W
                               (1 - SmoothStep(Palette.RockSlope + 0.5f, Palette.RockSlope + 2.5f, slope));
       c = Lerp(c, Mix(Palette.Snow), snowShare);
 
-      const float shade = 1 + Palette.Variation * (0.6f * patch + 0.4f * speckle.At(float(x) * 0.9f, float(z) * 0.9f));
+      // Hollows are darker and crests lighter than the ground around them, so
+      // that the relief reads from any light.
+      float around = 0;
+      for (int32_t dz = -2; dz <= 2; ++dz)
+        for (int32_t dx = -2; dx <= 2; ++dx) around += at(x + dx, z + dz);
+      const float cavity = std::clamp((around / 25 - h) * 0.04f, -0.12f, 0.25f);
+      const float shade = (1 - cavity) *
+                          (1 + Palette.Variation * (1 + rockShare) * (0.6f * patch + 0.4f * speckle.At(float(x) * 0.9f, float(z) * 0.9f)));
       words[index] = map_word::Make(uint32_t(std::lround(h)), 0, Component(c.R * shade), Component(c.G * shade),
                                     Component(c.B * shade));
     }
