@@ -52,7 +52,7 @@ class DataSet : public testing::Test {
   // A world with the game's classes on the built database and material list.
   void SetUp() override {
     Stream = std::make_unique<TMemoryDStream>(Bytes(*Out / "rcssaver.rdb"));
-    World = std::make_unique<TWorld>(Stream.get(), GameItemClasses());
+    World = std::make_unique<TGameWorld>(Stream.get());
     Renderer = std::make_unique<TDX8Renderer>(World->Resources.get(), nullptr, nullptr, Clock);
     World->Renderer = Renderer.get();
     World->Initialize();
@@ -64,6 +64,7 @@ class DataSet : public testing::Test {
   void LoadScene(const fs::path& File) {
     TMemoryDStream scene(Bytes(File));
     ASSERT_EQ(World->LoadScene(scene), 0) << File;
+    EXPECT_EQ(World->SkippedItems, 0) << File;
   }
 
   static fs::path* Out;

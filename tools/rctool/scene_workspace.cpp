@@ -1,5 +1,6 @@
-// The scene commands' world: engine item classes, a renderer without a
-// device, and the databases found beside the file worked on.
+// The scene commands' world: the game's world with every item class of the
+// engine and the game, a renderer without a device, and the databases found
+// beside the file worked on.
 #include "scene_workspace.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "engine/render/dx8_renderer.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/world/world.h"
+#include "game/game_world.h"
 #include "platform/fake/fake_window_system.h"
 
 namespace {
@@ -43,7 +45,7 @@ std::string Choose(const TToolOptions& Options, const std::string& Option, const
 }  // namespace
 
 TSceneWorkspace::TSceneWorkspace(const TToolOptions& Options, const std::string& NearFile, bool WithMaterialList)
-    : Clock(std::make_unique<TFakeWindowSystem>()), World_(std::make_unique<TWorld>(nullptr)) {
+    : Clock(std::make_unique<TFakeWindowSystem>()), World_(std::make_unique<TGameWorld>(nullptr)) {
   const std::string database =
       Choose(Options, "--rdb", NearFile, ".rdb", "resource database", "resource names come out empty");
   if (!database.empty()) {
