@@ -1,6 +1,6 @@
 // The builder's file handling: the level description writer byte for byte,
-// and the output folder that stores only what changed and sweeps away what a
-// build no longer makes.
+// the output folder that stores only what changed and sweeps away what a
+// build no longer makes, and the templates joining the start scene.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +15,7 @@
 #include "build_error.h"
 #include "level_files.h"
 #include "output_folder.h"
+#include "start_scene.h"
 
 namespace fs = std::filesystem;
 
@@ -60,4 +61,22 @@ TEST_F(OutputFolderTest, StoresOnlyChangedFilesAndSweepsStaleOnes) {
   EXPECT_TRUE(fs::exists(Root / "levels/notes.txt"));
   EXPECT_THROW(out.Store("levels/a.rcl", Writer("again")), EBuildError);
   EXPECT_THROW(out.Store("x.bin", [](TDStream&) { return kStatusWriteFailed; }), EBuildError);
+}
+
+TEST_F(OutputFolderTest, TemplatesJoinTheStartSceneAndReplaceItsGroupsByName) {
+  fs::create_directories(Root / "templates");
+  std::ofstream(Root / "scene.json") << R"({"tickLength": 30, "items": [{"class": "TItem", "name": "Explosions"},
+                                                                      {"class": "TItem", "name": "Shells"}]})";
+  std::ofstream(Root / "templates/b_tank.json") << R"({"class": "TTank", "name": "Tank"})";
+  std::ofstream(Root / "templates/a_effects.json")
+      << R"({"items": [{"class": "TItem", "name": "Explosions", "children": [{"class": "TItem", "name": "BigExp"}]}]})";
+  const TJsonValue scene = StartSceneJson(Root / "scene.json", Root / "templates");
+  ASSERT_NE(scene.Find("tickLength"), nullptr);
+  const std::vector<TJsonValue>& items = scene.Find("items")->Elements();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].Find("name")->String(), "Explosions");
+  EXPECT_NE(items[0].Find("children"), nullptr);
+  EXPECT_EQ(items[1].Find("name")->String(), "Shells");
+  EXPECT_EQ(items[2].Find("class")->String(), "TTank");
+  EXPECT_EQ(StartSceneJson(Root / "scene.json", Root / "none").Find("items")->Elements().size(), 2u);
 }

@@ -22,6 +22,7 @@
 #include "platform/fake/fake_window_system.h"
 #include "resource_set.h"
 #include "source_files.h"
+#include "start_scene.h"
 #include "textures.h"
 
 namespace {
@@ -48,28 +49,6 @@ class TBuildWorld {
   std::unique_ptr<TWorld> World_;
   std::unique_ptr<TDX8Renderer> Renderer_;
 };
-
-// The start scene's source with the templates of the templates folder added
-// to its items: each template file holds one item, or {"items": [...]}.
-TJsonValue StartSceneJson(const std::filesystem::path& SceneFile, const std::filesystem::path& TemplateFolder) {
-  const TJsonValue source = ReadJsonSource(SceneFile);
-  const TSourceObject scene(source, SceneFile.filename().string());
-  TJsonValue result = TJsonValue::Object();
-  for (const auto& [name, member] : source.Members())
-    if (name != "items") result.Set(name, member);
-  TJsonValue& items = result.Set("items", TJsonValue::Array());
-  for (const TJsonValue& item : scene.Array("items")) items.Append(item);
-  for (const std::filesystem::path& file : JsonSourcesIn(TemplateFolder)) {
-    const TJsonValue templates = ReadJsonSource(file);
-    const TSourceObject object(templates, "templates/" + file.filename().string());
-    if (object.Member("class")) {
-      items.Append(templates);
-    } else {
-      for (const TJsonValue& item : object.Array("items")) items.Append(item);
-    }
-  }
-  return result;
-}
 
 // One JSON source of the data folder, as an object.
 class TSource {
