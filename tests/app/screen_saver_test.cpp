@@ -139,7 +139,10 @@ TEST(ScreenSaverTest, EachModeMakesItsWindow) {
     ASSERT_EQ(saver.System.Windows.size(), 1u);
     const TWindowParams& params = saver.System.Windows[0].Params;
     EXPECT_EQ(params.Kind, c.Kind);
-    EXPECT_EQ(params.ClassName, "TAWindowClass(Raze a Cove Screensaver)");
+    // An ordinary window has a class of its own (below).
+    if (c.Kind != TWindowKind::Plain) {
+      EXPECT_EQ(params.ClassName, "TAWindowClass(Raze a Cove Screensaver)");
+    }
     EXPECT_EQ(params.Rect.Width(), c.Rect.Width());
     EXPECT_EQ(params.Rect.Height(), c.Rect.Height());
     EXPECT_EQ(saver.Starter->WindowStyle, c.Style);
@@ -179,6 +182,16 @@ TEST(ScreenSaverTest, ASecondInstanceBringsTheFirstForwardAndEndsAtOnce) {
   EXPECT_EQ(saver.App->Config, nullptr);
   saver.Stop();
   EXPECT_TRUE(std::filesystem::is_empty(saver.Home.Path()));
+}
+
+TEST(ScreenSaverTest, AnOrdinaryWindowRunsBesideOtherInstancesUnderAClassOfItsOwn) {
+  TFakeSaver first({"--windowed"});
+  TFakeSaver second({"--windowed"});
+  EXPECT_TRUE(second.System.ActivationsSent.empty()) << "nothing is brought forward";
+  EXPECT_FALSE(second.Starter->SecondInstance);
+  EXPECT_FALSE(second.Starter->Terminated);
+  EXPECT_NE(first.Starter->WindowClassName, second.Starter->WindowClassName);
+  EXPECT_TRUE(second.Starter->WindowClassName.starts_with("TAWindowClass(Raze a Cove Screensaver) "));
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 class TAppStarter {
  public:
   // Looks for a running instance and, when there is one, brings it to the front
-  // and sets Terminated.
-  TAppStarter(TWindowSystem& system, const std::string& title, TWindowProc windowProc);
+  // and sets Terminated. Without singleInstance the window class gets a name of
+  // its own, so that the program runs beside any other instance.
+  TAppStarter(TWindowSystem& system, const std::string& title, TWindowProc windowProc,
+              bool singleInstance = true);
   virtual ~TAppStarter() = default;
   TAppStarter(const TAppStarter&) = delete;
   TAppStarter& operator=(const TAppStarter&) = delete;

@@ -19,7 +19,10 @@ bool IsMouseMessage(uint32_t message) {
 
 TScreenSaverStarter::TScreenSaverStarter(TWindowSystem& system, const std::string& title,
                                          TWindowProc windowProc, const TCommandLine& commandLine)
-    : TAppStarter(system, title, windowProc), CommandLine(commandLine), Title_(title) {
+    // An ordinary window (the developer's) runs beside a running saver and other windows.
+    : TAppStarter(system, title, windowProc, commandLine.Mode != TSaverMode::Window),
+      CommandLine(commandLine),
+      Title_(title) {
   ScreenSaverStarter = this;
   ProgramFile = commandLine.ProgramFile;
   ParseCommandLine();
