@@ -1,8 +1,7 @@
 // The world that the scene and material-list commands work in: the game world
 // with every item class of the engine and the game, a renderer without a
-// device that keeps the scene's settings
-// and the material registry, and the resource database and material list
-// that resolve the names a scene stores.
+// device that keeps the scene's settings and the material registry, and the
+// resource database and material list that resolve the names a scene stores.
 #pragma once
 
 #include <memory>
