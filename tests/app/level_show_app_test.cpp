@@ -54,6 +54,14 @@ TEST_F(LevelShowAppTest, ShowsTheLevelAskedForAndRefusesAnUnknownOne) {
             std::string::npos);
   App.reset();
 
+  Start({"--windowed", "--level", "2", "--fixed-step"});
+  EXPECT_TRUE(Starter->Terminated) << "there is one level";
+  App.reset();
+
+  Start({"--windowed", "--level", "1", "--fixed-step"});
+  ASSERT_FALSE(Starter->Terminated) << "the level of that number";
+  App.reset();
+
   Start({"--windowed", "--level", "Cove", "--fixed-step"});
   ASSERT_FALSE(Starter->Terminated);
   ASSERT_NE(App->World->Landscape, nullptr);

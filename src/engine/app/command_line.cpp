@@ -85,7 +85,7 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments,
       ++i;
     } else if (argument == "--level") {
       line.Level = value;
-      if (value.empty()) line.Error = "--level needs a level identifier";
+      if (value.empty()) line.Error = "--level needs a level identifier or number";
       ++i;
     } else if (argument == "-window-id") {
       windowId = ParseWindowId(value);
@@ -147,7 +147,7 @@ std::string CommandLineHelp(const std::string& programName) {
          "  --windowed [WxH]  an ordinary window, 800x600 unless a size is given\n"
          "  --frames N        stop after N frames\n"
          "  --data DIR        the installation folder holding the data files\n"
-         "  --level ID        show the level with that identifier (levels/*.rcl)\n"
+         "  --level ID        show the level with that identifier or number (levels/*.rcl)\n"
          "  --screenshot F    write the last frame of a --frames run to the PNG file F\n"
          "  --fixed-step      advance the clock by one tick (30 ms) every frame, so\n"
          "                    a run is the same every time\n"

@@ -28,7 +28,7 @@ struct TCommandLine {
   bool FixedStep = false;  // --fixed-step: the clock advances one tick length a frame
   bool HasSeed = false;    // --seed N: the random draws start from N
   uint32_t Seed = 0;
-  std::string Level;  // --level ID: the level to show first
+  std::string Level;  // --level ID: the level (identifier or number) to show first
   bool Help = false;
   std::string Error;  // non-empty when the command line cannot be used
 };

@@ -1,6 +1,7 @@
 // The level-showing application.
 #include "game/levels/level_show_app.h"
 
+#include <charconv>
 #include <cmath>
 #include <iostream>
 
@@ -31,6 +32,17 @@ bool IsViewKey(int32_t key) {
   for (int32_t view : keys)
     if (key == view) return true;
   return false;
+}
+
+// The level of that identifier, else of that number (from 1); -1 for none.
+int32_t LevelOf(const TLevels& levels, const std::string& idOrNumber) {
+  const int32_t found = FindLevel(levels, idOrNumber);
+  if (found >= 0) return found;
+  int32_t number = 0;
+  const char* end = idOrNumber.data() + idOrNumber.size();
+  const auto [stop, error] = std::from_chars(idOrNumber.data(), end, number);
+  const bool whole = error == std::errc() && stop == end;
+  return whole && number >= 1 && number <= int32_t(levels.size()) ? number - 1 : -1;
 }
 
 std::string PlayerName(const TConfig& config, int32_t slot) {
@@ -96,7 +108,7 @@ void TLevelShowApp::Create() {
   if (Options.Level.empty()) {
     ShowRandomLevel();
   } else {
-    const int32_t level = FindLevel(Levels, Options.Level);
+    const int32_t level = LevelOf(Levels, Options.Level);
     if (level < 0) {
       std::cerr << Name << ": there is no level " << Options.Level << "; the levels are:";
       for (const TLevel& known : Levels) std::cerr << ' ' << known.Id;
