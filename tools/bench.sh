@@ -3,6 +3,10 @@
 set -eu
 build=${1:-build}
 shopt -s nullglob
+# The GL benchmarks need a context: without a display, render offscreen.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+fi
 for b in "$build"/bench/*/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
