@@ -3,7 +3,7 @@
 # Does nothing when everything is present; otherwise needs root (apt-get).
 set -eu
 packages=(
-  cmake ninja-build g++ make pkg-config
+  cmake ninja-build g++ make pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libegl-dev
   libopenal-dev libopenal1
