@@ -1,5 +1,12 @@
 // The item classes every world registers first, in registration order; scene
 // files name them.
+#include "engine/fx/billboard.h"
+#include "engine/fx/line_3d.h"
+#include "engine/fx/particle_system.h"
+#include "engine/fx/ps_fading_in.h"
+#include "engine/fx/ps_fountain.h"
+#include "engine/fx/ps_smoke.h"
+#include "engine/fx/smoke_trace.h"
 #include "engine/terrain/landscape.h"
 #include "engine/terrain/sky.h"
 #include "engine/world/item.h"
@@ -7,6 +14,12 @@
 
 std::span<const TItemClass* const> EngineItemClasses() {
   static const TItemClass* const classes[] = {&TItem::Class, &TSky::Class, &TBigLandscape::Class,
-                                              &TIslandLandcape::Class};
+                                              &TIslandLandcape::Class,
+                                              // Effects.
+                                              &TParticleSystem::Class, &T3DParticleSystem::Class,
+                                              &TPSFadingIn::Class, &TPSFountain::Class, &TPSFire::Class,
+                                              &TPSSmoke::Class, &TPSExplosion::Class, &TPSExpSmoke::Class,
+                                              &TPSAdvSmoke::Class, &TBillboard::Class, &TSmokeTrace::Class,
+                                              &T3DLine::Class};
   return classes;
 }

@@ -1,0 +1,31 @@
+// The effect mesh base.
+#include "engine/fx/fx_mesh.h"
+
+#include "engine/fx/screen_projection.h"
+#include "engine/terrain/item_mesh.h"
+
+TTesselator* ReplaceItemMeshes(TItem& Item, std::unique_ptr<TTesselator> Mesh) {
+  Item.ClearMeshes();
+  TTesselator* added = AddItemMesh(Item, std::move(Mesh));
+  // The new mesh joins the manager's list in the old one's place.
+  if (Item.Manager) Item.SetManager(Item.Manager);
+  return added;
+}
+
+TFXMesh::TFXMesh() {
+  VertexFormat = kScreenVertexFormat;
+  UpdateLayout();
+  PrimitiveType = PrimitiveTypes[primitive_kind::TriangleStrip];
+}
+
+void TFXMesh::SetSizeRect(const TSizeRect& Rect) {
+  if (Rect == SizeRect) return;
+  SizeRect = Rect;
+  VertexState = mesh_state::Refill;
+}
+
+void TFXMesh::SetDepthBias(float X) {
+  if (X == DepthBias) return;
+  DepthBias = X;
+  VertexState = mesh_state::Refill;
+}

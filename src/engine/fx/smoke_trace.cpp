@@ -1,0 +1,83 @@
+// The smoke trace.
+#include "engine/fx/smoke_trace.h"
+
+#include <algorithm>
+
+#include "engine/actors/item_ref.h"
+#include "engine/world/world.h"
+
+const TItemClass TSmokeTrace::Class = {"TSmokeTrace", CreateItemOf<TSmokeTrace>};
+
+namespace {
+
+constexpr int32_t kTraceOrder = 1100;
+constexpr int32_t kThousandths = 1000;
+
+}  // namespace
+
+void TSmokeTrace::CreateDefaults() {
+  TItem::CreateDefaults();
+  CreateMeshes();
+  ClearPasses();
+  AddRenderPass(blend_factor::SrcAlpha, blend_factor::InvSrcAlpha, compare_func::LessEqual, compare_func::Always, 0,
+                false, false);
+  Order = kTraceOrder;
+  CullMode = cull_mode::None;
+}
+
+TSmokeTraceMesh* TSmokeTrace::Mesh() const { return dynamic_cast<TSmokeTraceMesh*>(MainMesh); }
+
+void TSmokeTrace::CreateMeshes() {
+  ReplaceItemMeshes(*this, std::make_unique<TSmokeTraceMesh>());
+}
+
+bool TSmokeTrace::Process() {
+  const bool result = TItem::Process();
+  TSmokeTraceMesh* mesh = Mesh();
+  if (!mesh) return result;
+  mesh->Position = GetWorldPosition();
+  --mesh->Life;
+  mesh->SetSizeRect({0, 0, mesh->SizeRect.Right + Growth, mesh->SizeRect.Bottom + Growth});
+  if (mesh->Fading) {
+    Alpha = std::clamp(Alpha - FadeStep, 0, 255);
+    mesh->Color = uint32_t(Alpha) << 24 | (mesh->Color & 0x00FFFFFF);
+  }
+  if ((mesh->Life < 0 || (mesh->Fading && Alpha == 0)) && !RemovalPosted && World) {
+    RemovalPosted = true;
+    World->Events.Post(world_event::RemoveItem, item_ref::Store(*World, this));
+  }
+  mesh->VertexState = mesh_state::Refill;
+  return result;
+}
+
+int32_t TSmokeTrace::SetProperties(const TProperties& List) {
+  const int32_t result = TItem::SetProperties(List);
+  using namespace smoke_trace_property;
+  const uint32_t color = uint32_t(GetPropertyValue(List, smoke_trace_property::Color, 0));
+  const int32_t size = GetPropertyValue(List, smoke_trace_property::Size, 0) * kThousandths;
+  Growth = GetPropertyValue(List, smoke_trace_property::Growth, 0);
+  LifeTime = GetPropertyValue(List, smoke_trace_property::LifeTime, 0);
+  FadeStep = GetPropertyValue(List, smoke_trace_property::FadeStep, 0);
+  Alpha = int32_t(color >> 24);
+  if (TSmokeTraceMesh* mesh = Mesh()) {
+    mesh->Color = color;
+    mesh->SetSizeRect({0, 0, size, size});
+    mesh->Life = LifeTime;
+    mesh->Fading = GetPropertyBool(List, smoke_trace_property::Fading, false);
+    mesh->VertexState = mesh_state::Refill;
+  }
+  RemovalPosted = false;
+  return result;
+}
+
+void TSmokeTrace::GetProperties(TProperties& List) const {
+  TItem::GetProperties(List);
+  using namespace smoke_trace_property;
+  const TSmokeTraceMesh* mesh = Mesh();
+  AddProperty(List, smoke_trace_property::Color, ptColor, int32_t(mesh ? mesh->Color : 0xFFFFFFFF));
+  AddProperty(List, smoke_trace_property::Size, ptInteger, mesh ? mesh->SizeRect.Right / kThousandths : 0);
+  AddProperty(List, smoke_trace_property::Growth, ptInteger, Growth);
+  AddProperty(List, smoke_trace_property::LifeTime, ptInteger, LifeTime);
+  AddProperty(List, smoke_trace_property::FadeStep, ptInteger, FadeStep);
+  AddProperty(List, smoke_trace_property::Fading, ptBoolean, mesh && mesh->Fading);
+}
