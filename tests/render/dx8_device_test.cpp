@@ -149,6 +149,27 @@ TEST_F(DX8DeviceTest, TryResetDeviceResetsOnlyADeviceReadyForIt) {
   EXPECT_EQ(Device().Resources().Buffers().size(), 1u);
 }
 
+TEST_F(DX8DeviceTest, RemovedStreamsGiveUpTheirBuffersAndRecords) {
+  ASSERT_EQ(StartWindowed(), start_result::Ok);
+  TRenderStreams& streams = *Renderer->Streams;
+  for (int32_t i = 0; i < 3; ++i) ASSERT_EQ(streams.AddStream(4096, 1024, 0, 2, false), i);
+  streams.RemoveStream(1);
+  EXPECT_EQ(streams.Count(), 3);  // the others keep their indices
+  EXPECT_EQ(Device().Resources().Buffers().size(), 4u);
+  streams.RemoveStream(1);  // twice is harmless
+  EXPECT_EQ(Renderer->RestoreDevice(), start_result::Ok);
+  EXPECT_EQ(Device().Resources().Buffers().size(), 4u);  // only the streams in use come back
+  EXPECT_EQ(streams.ResizeStream(1, 4096, 1024, 2, false), -1);
+
+  EXPECT_EQ(streams.AddStream(8192, 0, 0, 2, false), 1);  // the free record is reused
+  EXPECT_EQ(streams.Items[1].VertexBytes, 8192);
+  EXPECT_FALSE(streams.Items[1].Free);
+  streams.RemoveStream(2);
+  streams.RemoveStream(1);
+  EXPECT_EQ(streams.Count(), 1);  // free records at the end are dropped
+  EXPECT_EQ(Device().Resources().Buffers().size(), 2u);
+}
+
 TEST_F(DX8DeviceTest, ActivationRestoresAndSuspensionStopsPresenting) {
   ASSERT_EQ(StartWindowed(), start_result::Ok);
   Renderer->HandleEvent(renderer_event::Suspend, 0, 0);

@@ -2,7 +2,9 @@
 // draw groups, and the frame's path through the managers pass by pass.
 #include <gtest/gtest.h>
 
+#include "basics/memory_stream.h"
 #include "engine/world/ground_pick.h"
+#include "world/scene_bytes.h"
 #include "world/world_fixture.h"
 
 namespace {
@@ -185,6 +187,57 @@ TEST_F(DrawingTest, ClearWorldDropsItemsMeshesAndManagers) {
   EXPECT_EQ(kept->MainMesh->RefCount, 1);  // a template keeps its mesh
   World.AddItem(std::move(kept));  // and can join the next scene
   EXPECT_EQ(World.ManagerCount(), 1);
+}
+
+TEST_F(DrawingTest, ADestroyedItemLeavesNoEntryInItsDrawList) {
+  // Queued twice before a frame; both ways of destroying it must leave nothing behind.
+  for (const bool clearWorld : {false, true}) {
+    auto kept = NewItem<TItem>("template", &World);  // outside the world, same draw group
+    kept->AddMesh(World.AddMeshToWorld(std::make_unique<TBoxMesh>(8, 7)));
+    World.AssignManager(kept.get());
+    TItem* item = AddMeshItem("queued", std::make_unique<TBoxMesh>(8, 1));
+    ASSERT_EQ(item->Manager, kept->Manager);
+    item->Render();
+    item->Render();
+    if (clearWorld)
+      World.ClearWorld();
+    else
+      World.RemoveItem(item).reset();
+    EXPECT_TRUE(kept->Manager->DrawList.empty()) << clearWorld;
+    World.Frame();
+  }
+}
+
+TEST_F(DrawingTest, ManyLevelLoadsKeepTheManagersAndStreamRecordsFlat) {
+  TSceneBytes scene;
+  scene.SceneHeader("VSD3", 100, 900);
+  scene.Int32(0);  // lights
+  scene.Int32(0);  // items
+  auto kept = NewItem<TItem>("template", &World);
+  kept->AddMesh(World.AddMeshToWorld(std::make_unique<TBoxMesh>(8, 9)));
+  // A level: the scene, then items in three draw groups, and a few frames.
+  const auto loadLevel = [&] {
+    TMemoryDStream stream(scene.Data);
+    ASSERT_EQ(World.LoadScene(stream), 0);
+    for (int32_t order : {0, 10, 20}) AddMeshItem("item", std::make_unique<TBoxMesh>(8, order), order);
+    World.AssignManager(kept.get());
+    for (int32_t frame = 0; frame < 3; ++frame) {
+      Clock.Now += 100;
+      World.Frame();
+    }
+  };
+  loadLevel();
+  const int32_t managers = World.ManagerCount(), streams = Renderer.Streams->Count();
+  EXPECT_EQ(managers, 4);  // three groups and the debug manager
+  for (int32_t level = 0; level < 300; ++level) loadLevel();
+  EXPECT_EQ(World.ManagerCount(), managers);
+  EXPECT_LE(World.RetiredManagerCount(), 1);  // the one the template named until it moved
+  EXPECT_EQ(Renderer.Streams->Count(), streams);
+
+  kept.reset();  // the last item naming a retired manager goes
+  loadLevel();
+  EXPECT_EQ(World.RetiredManagerCount(), 0);
+  EXPECT_EQ(Renderer.Streams->Count(), streams);
 }
 
 TEST(GroundPickTest, TheRayMeetsFlatGroundUnderThePixel) {

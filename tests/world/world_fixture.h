@@ -25,9 +25,20 @@ class TMemoryStreams : public TRenderStreams {
     TStreamInfo info;
     info.VertexFormat = vertexFormat;
     info.Stride = int32_t(VertexSize(vertexFormat));
-    Items.push_back(info);
-    Buffers.emplace_back();
-    return ResizeStream(Count() - 1, vertexBytes, indexBytes, indexSize, isStatic);
+    const int32_t index = FirstFreeRecord();
+    if (index == Count()) {
+      Items.emplace_back();
+      Buffers.emplace_back();
+    }
+    Items[size_t(index)] = info;
+    return ResizeStream(index, vertexBytes, indexBytes, indexSize, isStatic);
+  }
+  void RemoveStream(int32_t index) override {
+    Items[size_t(index)] = TStreamInfo{};
+    Items[size_t(index)].Free = true;
+    Buffers[size_t(index)] = {};
+    Items.resize(size_t(RecordsInUse()));
+    Buffers.resize(Items.size());
   }
   int32_t ResizeStream(int32_t index, int32_t vertexBytes, int32_t indexBytes, int32_t indexSize,
                        bool isStatic) override {

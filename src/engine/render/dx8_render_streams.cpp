@@ -55,17 +55,28 @@ int32_t TDX8RenderStreams::AddStream(int32_t vertexBytes, int32_t indexBytes, TV
   info.IndexSize = indexSize;
   info.Stride = int32_t(VertexSize(vertexFormat));
   info.VertexFormat = vertexFormat;
-  Items.push_back(info);
-  VertexBuffers_.push_back(TBufferId::None);
-  IndexBuffers_.push_back(TBufferId::None);
-  const int32_t index = Count() - 1;
+  const int32_t index = FirstFreeRecord();
+  if (index == Count()) {
+    Items.emplace_back();
+    VertexBuffers_.push_back(TBufferId::None);
+    IndexBuffers_.push_back(TBufferId::None);
+  }
+  Items[size_t(index)] = info;
   if (CreateBuffers(index)) return index;
-  Release(VertexBuffers_.back());
-  Release(IndexBuffers_.back());
-  Items.pop_back();
-  VertexBuffers_.pop_back();
-  IndexBuffers_.pop_back();
+  RemoveStream(index);
   return -1;
+}
+
+void TDX8RenderStreams::RemoveStream(int32_t index) {
+  if (!IsStream(index)) return;
+  Release(VertexBuffers_[size_t(index)]);
+  Release(IndexBuffers_[size_t(index)]);
+  Items[size_t(index)] = TStreamInfo{};
+  Items[size_t(index)].Free = true;
+  const size_t used = size_t(RecordsInUse());
+  Items.resize(used);
+  VertexBuffers_.resize(used);
+  IndexBuffers_.resize(used);
 }
 
 int32_t TDX8RenderStreams::ResizeStream(int32_t index, int32_t vertexBytes, int32_t indexBytes, int32_t indexSize,
@@ -152,7 +163,7 @@ bool TDX8RenderStreams::RecreateBuffers() {
   for (int32_t index = 0; index < Count(); ++index) {
     Items[size_t(index)].VerticesUsed = 0;
     Items[size_t(index)].IndicesUsed = 0;
-    if (!CreateBuffers(index)) return false;
+    if (!Items[size_t(index)].Free && !CreateBuffers(index)) return false;
   }
   return true;
 }

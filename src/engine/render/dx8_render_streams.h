@@ -18,6 +18,7 @@ class TDX8RenderStreams : public TRenderStreams {
   void ReleaseBuffers() override;
   int32_t AddStream(int32_t vertexBytes, int32_t indexBytes, TVertexFormat vertexFormat, int32_t indexSize,
                     bool isStatic) override;
+  void RemoveStream(int32_t index) override;
   int32_t ResizeStream(int32_t index, int32_t vertexBytes, int32_t indexBytes, int32_t indexSize,
                        bool isStatic) override;
   bool CreateVertexBuffer(int32_t index, int32_t bytes, uint32_t usage, uint32_t pool) override;
@@ -35,7 +36,7 @@ class TDX8RenderStreams : public TRenderStreams {
   TBufferId IndexBuffer(int32_t index) const;
 
  private:
-  bool IsStream(int32_t index) const { return index >= 0 && index < Count(); }
+  bool IsStream(int32_t index) const { return index >= 0 && index < Count() && !Items[size_t(index)].Free; }
   TGraphicsDevice* Device() const;
   void Release(TBufferId& buffer);
   bool CreateBuffers(int32_t index);

@@ -3,6 +3,7 @@
 // supplies the buffers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct TStreamInfo {
   int32_t IndexSize = 2;      // bytes per index: 2 or 4
   int32_t Stride = 0;         // bytes per vertex
   TVertexFormat VertexFormat = 0;
+  bool Free = false;          // removed: no buffers; AddStream reuses the record
 };
 
 class TRenderStreams {
@@ -30,10 +32,14 @@ class TRenderStreams {
 
   // Releases every stream's buffers; the records stay.
   virtual void ReleaseBuffers() {}
-  // Appends a stream and creates its buffers; -1 (and no record) when
-  // indexSize is not 2 or 4 or a buffer cannot be created.
+  // Adds a stream in the first free record (else a new one at the end) and
+  // creates its buffers; -1 (and no record) when indexSize is not 2 or 4 or a
+  // buffer cannot be created.
   virtual int32_t AddStream(int32_t vertexBytes, int32_t indexBytes, TVertexFormat vertexFormat, int32_t indexSize,
                             bool isStatic) = 0;
+  // Releases the stream's buffers and frees its record; free records at the
+  // end are dropped. The other streams keep their indices.
+  virtual void RemoveStream(int32_t index) = 0;
   // New sizes and flags for an existing stream, with both buffers created
   // anew (contents lost); -1 on any failure.
   virtual int32_t ResizeStream(int32_t index, int32_t vertexBytes, int32_t indexBytes, int32_t indexSize,
@@ -49,11 +55,23 @@ class TRenderStreams {
   virtual void* LockIndices(int32_t index, int32_t offset, int32_t mode, int32_t bytes) = 0;
   virtual void UnlockVertices(int32_t index) = 0;
   virtual void UnlockIndices(int32_t index) = 0;
-  // Clears the used counts and creates every stream's buffers with the stored
-  // sizes; false at the first failure.
+  // Clears the used counts and creates the buffers of every stream in use
+  // with the stored sizes; false at the first failure.
   virtual bool RecreateBuffers() = 0;
 
   int32_t Count() const { return int32_t(Items.size()); }
+  // Where AddStream puts a new stream: the first free record, else Count().
+  int32_t FirstFreeRecord() const {
+    int32_t index = 0;
+    while (index < Count() && !Items[size_t(index)].Free) ++index;
+    return index;
+  }
+  // The records left once the free ones at the end are dropped.
+  int32_t RecordsInUse() const {
+    int32_t count = Count();
+    while (count > 0 && Items[size_t(count - 1)].Free) --count;
+    return count;
+  }
 
   TRenderer* Renderer;  // the owner
   std::vector<TStreamInfo> Items;

@@ -36,6 +36,7 @@ TItem::~TItem() {
   FreeCollisionVolumes(CollisionBody);
   ClearMeshes();
   if (World) World->ForgetItem(this);
+  if (Manager) --Manager->Users;
 }
 
 void TItem::CompleteCreate() {
@@ -55,12 +56,16 @@ void TItem::HandleMessage(const TCommand&) {}
 // ---- Drawing ----
 
 void TItem::SetManager(TMeshManager* M) {
-  if (Manager)
+  if (Manager) {
     for (TTesselator* mesh : Meshes) Manager->RemoveManagedMesh(mesh);
+    --Manager->Users;
+  }
   Manager = M;
-  if (M)
+  if (M) {
+    ++M->Users;
     for (TTesselator* mesh : Meshes)
       if (M->IndexOfMesh(mesh) < 0) M->AddManagedMesh(mesh);
+  }
   for (auto& child : Children)
     if (child && !child->Manager) child->SetManager(M);
 }

@@ -59,6 +59,9 @@ void TMeshManager::SortDrawList(int32_t Code) {
 }
 
 TItem* TMeshManager::AddDrawItem(TItem* Item) {
+  // One entry per item: removing the item must leave no other entry naming it.
+  const int32_t queued = Item->DrawListIndex;
+  if (queued >= 0 && queued < int32_t(DrawList.size()) && DrawList[size_t(queued)] == Item) return Item;
   Item->DrawListIndex = int32_t(DrawList.size());
   DrawList.push_back(Item);
   const TRenderer* renderer = RendererOf(World);

@@ -26,7 +26,8 @@ class TMeshManager {
   // Sets Sorting; with a non-zero code orders SortOrder by the items' SortKey
   // (ascending for odd codes, descending for even ones).
   virtual void SortDrawList(int32_t Code);
-  // Queues the item for this frame, with its distance key when sorting.
+  // Queues the item for this frame, with its distance key when sorting; an
+  // item already queued stays queued once.
   virtual TItem* AddDrawItem(TItem* Item);
   // Unqueues the item; the last queued item takes its place.
   virtual void RemoveDrawItem(TItem* Item);
@@ -51,6 +52,7 @@ class TMeshManager {
   int32_t VertexTotal = 0;     // vertices of the attached meshes
   int32_t VertexCapacity = 0;  // the renderer's MaxVertexIndex
   int32_t BuildCount = 0;      // buffer generation
+  int32_t Users = 0;           // items that name this manager (TItem::SetManager)
   std::vector<TItem*> DrawList;
   std::vector<int32_t> SortOrder;
   std::vector<TTesselator*> Meshes;

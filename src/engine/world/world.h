@@ -87,6 +87,8 @@ class TWorld {
   // its position, -1 for null.
   virtual int32_t AddManager(std::unique_ptr<TMeshManager> M);
   int32_t ManagerCount() const { return int32_t(Managers.size()); }
+  // Managers of earlier scenes kept because items outside the world still name them.
+  int32_t RetiredManagerCount() const { return int32_t(RetiredManagers.size()); }
   TMeshManager* ManagerAt(int32_t I) const { return Managers[size_t(I)].get(); }
 
   // ---- Lights ----
@@ -132,7 +134,8 @@ class TWorld {
   // destroyed stay alive, owned by the world (TakeDetachedItem hands one over).
   virtual void FlushDeletions();
   std::unique_ptr<TItem> TakeDetachedItem(TItem* Item);
-  // Destroys the root items; empties the mesh list and the managers.
+  // Destroys the root items; empties the mesh list and the managers, which
+  // give up their streams and are freed once no item names them.
   virtual void ClearWorld();
   int32_t RootCount() const { return int32_t(RootItems.size()); }
   TItem* RootItem(int32_t I) const { return RootItems[size_t(I)].get(); }
@@ -214,7 +217,10 @@ class TWorld {
   void SendLight(int32_t I);
   void RemoveMeshFromManagers(TTesselator* Mesh);
   std::unique_ptr<TMeshManager> CreateItemManager(TVertexFormat Format, int32_t Order, int32_t Sorting);
+  // Empties the managers' draw lists and meshes and moves them to RetiredManagers.
   void RetireManagers();
+  // Frees the retired managers no item names any more.
+  void FreeUnusedManagers();
   // The landscape's part of the frame and of the lights; nothing without a landscape.
   TItem* LandscapeItem() const;
   void RelightLandscape();
@@ -224,7 +230,8 @@ class TWorld {
   TClock Clock;
   int32_t ItemReadDepth = 0;  // nesting of ReadItem; bounded against damaged files
   std::vector<std::unique_ptr<TMeshManager>> Managers;  // ascending Order
-  // Managers of earlier scenes: items outside the world may still name them.
+  // Managers of earlier scenes that items outside the world still name; freed
+  // at a later ClearWorld once none does.
   std::vector<std::unique_ptr<TMeshManager>> RetiredManagers;
   // Items taken out of the scene by FlushDeletions without being destroyed.
   std::vector<std::unique_ptr<TItem>> DetachedItems;

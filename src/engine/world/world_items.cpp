@@ -139,6 +139,8 @@ std::unique_ptr<TItem> TWorld::TakeDetachedItem(TItem* Item) {
 
 void TWorld::ClearWorld() {
   Landscape = nullptr;
+  // The draw lists are emptied while the items they name still exist.
+  RetireManagers();
   std::vector<std::unique_ptr<TItem>> items = std::move(RootItems);
   RootItems.clear();
   items.clear();
@@ -147,7 +149,7 @@ void TWorld::ClearWorld() {
   for (TTesselator* mesh : MeshList)
     if (mesh->RefCount <= 0) delete mesh;
   MeshList.clear();
-  RetireManagers();
+  FreeUnusedManagers();
   if (Renderer && Renderer->Streams) Renderer->Streams->ReleaseBuffers();
   TimedCommands.Reset();
 }

@@ -6,6 +6,8 @@
 #include <typeinfo>
 
 #include "basics/assertion.h"
+#include "engine/render/render_streams.h"
+#include "engine/render/renderer.h"
 #include "engine/resources/array_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/world/debug_manager.h"
@@ -100,12 +102,20 @@ void TWorld::RemoveMeshFromManagers(TTesselator* Mesh) {
 }
 
 void TWorld::RetireManagers() {
+  TRenderStreams* streams = Renderer ? Renderer->Streams.get() : nullptr;
   for (auto& manager : Managers) {
     manager->ResetDrawList();
     manager->Meshes.clear();
     manager->VertexTotal = 0;
+    // A retired manager never draws again: its stream record is free for the next scene.
+    if (streams && manager->StreamIndex >= 0) streams->RemoveStream(manager->StreamIndex);
+    manager->StreamIndex = -1;
     RetiredManagers.push_back(std::move(manager));
   }
   Managers.clear();
   DebugManager = nullptr;
+}
+
+void TWorld::FreeUnusedManagers() {
+  std::erase_if(RetiredManagers, [](const auto& manager) { return manager->Users <= 0; });
 }
