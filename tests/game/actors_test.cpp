@@ -140,11 +140,38 @@ TEST_F(Ammo, AProjectileBelowTheGroundIsMovedBackToTheSurface) {
   Bullet->Process();
   ASSERT_EQ(Bullet->HitFlags, ammo_hit::Ground);
   const float clearance = Bullet->Position.Y - 10 - kGround;
-  EXPECT_GT(clearance, -20 - 3);  // one 1 % step of 300 beyond the last point measured
-  EXPECT_LT(clearance, 0);
+  EXPECT_GE(clearance, 0);  // the first 1 % step of 300 back that is on or above the ground
+  EXPECT_LT(clearance, 3);
   ASSERT_EQ(World.Events.Count(), 1);
   EXPECT_EQ(item_ref::Take(World, World.Events[0].Args[0]), Bullet.get());
   EXPECT_EQ(World.Events[0].Args[1], item_ref::None);
+}
+
+TEST_F(Ammo, ShellsFiredIntoASlopeStopWhereTheyMetTheGround) {
+  FillMap(Map, [](int32_t x, int32_t) { return 8u + 2u * uint32_t(x); });  // 128 up every 256 along X
+  const auto clearance = [&](const TVector3& p) { return p.Y - 10 - float(Map.GetHeight(p.X, p.Z)); };
+  int32_t hits = 0;
+  // Flat and steep shots from just above the ground, and a fast fall from high up.
+  for (float startX = -3000; startX < 2500; startX += 97)
+    for (const TVector3 move : {TVector3{150, -100, 0}, TVector3{300, -250, 0}, TVector3{-200, -400, 0},
+                                TVector3{400, -30, 0}, TVector3{60, -500, 0}, TVector3{120, -1500, 0}}) {
+      auto shell = NewItem<TAmmo>("Shell", &World);
+      shell->AddCollisionVolume(NewCollisionVolume(ckSphere, {0, 0, 0}, {10, 10, 10}));
+      const float height = move.Y < -1000 ? 1200 : 60;
+      const TVector3 from{startX, float(Map.GetHeight(startX, 0)) + height, 0};
+      shell->SetPosition(from);
+      shell->Process();
+      shell->SetPosition(VectorAdd(from, move));
+      shell->Process();
+      if (!(shell->HitFlags & ammo_hit::Ground)) continue;
+      ++hits;
+      // On or above the ground, and one 1 % step further on it was below.
+      const TVector3 at = shell->Position;
+      EXPECT_GE(clearance(at), 0) << startX << " " << move.X;
+      EXPECT_LT(clearance(VectorAdd(at, VectorScale(move, 0.01f))), 0) << startX << " " << move.X;
+      EXPECT_LT(clearance(at), 64 + std::fabs(move.Y) / 100) << startX << " " << move.X;
+    }
+  EXPECT_GT(hits, 100);
 }
 
 TEST_F(Ammo, ItemsThatHandleTheirOwnHitsPostNothing) {

@@ -12,8 +12,7 @@ const TItemClass TAmmo::Class = {"TAmmo", CreateItemOf<TAmmo>};
 
 namespace {
 
-constexpr float kSurfaceTolerance = 20;  // the step back stops this close to the ground
-constexpr float kStepBackFraction = 0.01f;
+constexpr int32_t kStepBackSteps = 100;  // the step back walks the move in one percent steps
 
 // A box from From along Move, long enough to hold the whole move plus the
 // projectile's own half length, as wide as the projectile.
@@ -72,17 +71,20 @@ void TAmmo::HitGround() {
   const float halfHeight = CollisionBody.HalfSize.Y;
   if (Position.Y + halfHeight <= -map.Thickness) return;
   const int32_t height = map.GetHeight(Position.X, Position.Z);
-  float clearance = Position.Y - halfHeight - float(height);
-  if (clearance >= 0 || height < map.FloorHeight) return;
+  if (Position.Y - halfHeight >= float(height) || height < map.FloorHeight) return;
 
   if (PostsEvents) PostHit(nullptr);
-  // Back along the step, one percent at a time, until near the surface.
+  // Back along the move, one percent at a time, to the first point on or above
+  // the surface: where the shell met the ground. Heights rise in 64-unit steps,
+  // so a window around the surface could be jumped over on a slope.
   const TVector3 move = VectorSub(Position, PreviousPosition);
-  TVector3 p = Position;
-  for (float back = kStepBackFraction; std::fabs(clearance) > kSurfaceTolerance && back < 1;
-       back += kStepBackFraction) {
-    clearance = p.Y - halfHeight - float(map.GetHeight(p.X, p.Z));
-    p = VectorSub(Position, VectorScale(move, back));
+  TVector3 p = PreviousPosition;
+  for (int32_t step = 1; step < kStepBackSteps; ++step) {
+    const TVector3 back = VectorSub(Position, VectorScale(move, float(step) / kStepBackSteps));
+    if (back.Y - halfHeight >= float(map.GetHeight(back.X, back.Z))) {
+      p = back;
+      break;
+    }
   }
   SetPosition(p);
   HitFlags |= ammo_hit::Ground;
