@@ -10,8 +10,15 @@
 #include "game/tick_time.h"
 
 namespace {
+
 constexpr float kFadeStep = 0.03f;
+
+// Written as the inside test so that a position with a NaN coordinate is outside.
+bool InsideBounds(const TVector3& Position, const TVector3& Extent) {
+  return std::fabs(Position.X) <= Extent.X && std::fabs(Position.Z) <= Extent.Z && Position.Y >= -0.5f * Extent.Y;
 }
+
+}  // namespace
 
 void TACAmmo::Initialize() {
   TAmmo::Initialize();
@@ -71,12 +78,9 @@ void TACAmmo::GetProperties(TProperties& List) const {
 
 bool TACAmmo::Process() {
   const bool result = TAmmo::Process();
-  if (World) {
-    const TVector3& extent = World->Extent;
-    if (std::fabs(Position.X) > extent.X || std::fabs(Position.Z) > extent.Z || Position.Y < -0.5f * extent.Y) {
-      PostHit(nullptr);
-      StopTrace();
-    }
+  if (World && !InsideBounds(Position, World->Extent)) {
+    PostHit(nullptr);
+    StopTrace();
   }
   if (Trace) Trace->Track(Position);
   Fade = std::min(Fade + kFadeStep, 1.0f);

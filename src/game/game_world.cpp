@@ -25,6 +25,15 @@ void RegisterAll(TWorld& World, std::span<const TKind* const> Classes) {
   for (const TKind* itemClass : Classes) World.RegisterItemClass(*itemClass);
 }
 
+// Spawned ammunition lives in the Shells group, or among the root items of a
+// scene without that group.
+bool AmmoInFlight(const TGameWorld& World) {
+  if (World.Shells) return World.Shells->ChildCount() != 0;
+  for (int32_t i = 0; i < World.RootCount(); ++i)
+    if (dynamic_cast<const TACAmmo*>(World.RootItem(i))) return true;
+  return false;
+}
+
 }  // namespace
 
 TGameWorld* GameWorldOf(TWorld* World) { return dynamic_cast<TGameWorld*>(World); }
@@ -217,7 +226,7 @@ void TGameWorld::NextTurn() {
 void TGameWorld::Frame() {
   TWorld::Frame();
   const bool turnDone = (CurrentTank && CurrentTank->Fired) || (!CurrentTank && Tanks.size() > 1);
-  if (!Shells || Shells->ChildCount() != 0 || CountUnsettled() != 0 || !turnDone) return;
+  if (AmmoInFlight(*this) || CountUnsettled() != 0 || !turnDone) return;
   if (TurnEndTick == -1)
     TurnEndTick = TickCount;
   else if (TickCount - TurnEndTick > kTurnEndPause)

@@ -113,7 +113,8 @@ void TGameWorld::ApplyHit(TACAmmo& Ammo, TItem* HitObject) {
     target->SetHealth(target->Health - Ammo.Damage);
     points += useDifficulty * distance / kDistancePerPoint;
     direct = true;
-  } else {
+  } else if (std::isfinite(Ammo.Position.X) && std::isfinite(Ammo.Position.Y) && std::isfinite(Ammo.Position.Z)) {
+    // Ammunition lost to a position that is not a number leaves the world without a blast.
     if (Ammo.FiredByWeapon && shooter) shooter->LastImpact = Ammo.Position;
     if (radius > 0) {
       const TCollisionBody blast = SphereBody(Ammo.Position, radius);

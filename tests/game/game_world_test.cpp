@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/game_commands.h"
 #include "game_fixture.h"
 
@@ -104,6 +106,34 @@ TEST_F(GameWorldTurns, TheTurnEndsSixtyTicksAfterTheShotsLandedAndTheTanksSettle
     World.Frame();
     EXPECT_EQ(CountOf(TakeNotifications(), game_command::TurnOver), World.TickCount - start > 60 ? 1 : 0);
   }
+}
+
+TEST_F(GameWorldTurns, TheTurnEndsOnceTheShellIsGoneWithOrWithoutAShellsGroupAndForANaNShell) {
+  InstallGun();
+  TTank* first = AddTank(-1000);
+  AddTank(1000);
+  ASSERT_TRUE(Settle(*first));
+  auto shellTemplate = MakeShell(World);
+  TItem* group = World.Shells;
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const bool withGroup : {true, false})
+    for (const TVector3 position : {TVector3{0, 3000, 0}, TVector3{nan, 3000, 0}, TVector3{0, nan, 0}}) {
+      World.Shells = withGroup ? group : nullptr;
+      World.NextTurn();
+      World.CurrentTank->Fired = true;
+      World.SpawnAmmo(*shellTemplate, position, World.CurrentTank);
+      Clock.Now = World.ProcessTime;
+      World.Frame();
+      EXPECT_EQ(World.TurnEndTick, -1);  // the shell is in flight
+      TakeNotifications();
+      int32_t turnOver = 0;
+      for (int32_t frame = 0; frame < 500 && !turnOver; ++frame) {
+        Clock.Now += 30;
+        World.Frame();
+        turnOver = CountOf(TakeNotifications(), game_command::TurnOver);
+      }
+      EXPECT_EQ(turnOver, 1) << withGroup << " " << position.X << " " << position.Y;
+    }
 }
 
 TEST_F(GameWorldTurns, AmmunitionIndexesCountWeaponByWeapon) {
