@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game_fixture.h"
@@ -148,7 +149,8 @@ TEST_F(Tanks, HitPointsOfZeroOrLessDestroyTheTank) {
     TTank* tank = AddTank(0);
     tank->SetHealth(c.Health);
     EXPECT_EQ(tank->Dead, c.Destroyed) << c.Health;
-    EXPECT_EQ(World.Tanks.back() == tank, !c.Destroyed) << c.Health;
+    const bool listed = std::find(World.Tanks.begin(), World.Tanks.end(), tank) != World.Tanks.end();
+    EXPECT_EQ(listed, !c.Destroyed) << c.Health;
     if (!c.Destroyed) World.RemoveItem(tank);
   }
 }

@@ -263,6 +263,18 @@ TEST(ResourceDatabase, AReplacedEntryStaysListedInMemoryButLeavesTheFile) {
   EXPECT_EQ(saved.Revision(), 2);
 }
 
+TEST(ResourceDatabase, ARevisionAtTheTopStaysThereWhenSaved) {
+  std::vector<uint8_t> bytes = TRawDatabase().Add(RawText("Note", "n")).Bytes();
+  StoreLE32(bytes.data() + 8, uint32_t(INT32_MAX));  // the stored revision
+  TMemoryDStream stream(bytes);
+  TResourceManager db(&stream);
+  ASSERT_EQ(db.Revision(), INT32_MAX);
+  TMemoryDStream saved;
+  ASSERT_EQ(db.SaveTo(saved), kStatusOk);
+  EXPECT_EQ(db.Revision(), INT32_MAX);
+  EXPECT_EQ(LoadLEInt32(saved.Bytes().data() + 8), INT32_MAX);
+}
+
 TEST(ResourceDatabase, ADamagedResourceLoadsWithoutPayloadAndIsNeverWrittenOrMerged) {
   std::vector<uint8_t> nameAndPayload(32 + 16, 'x');
   nameAndPayload[0] = 40;  // the texture name's length byte

@@ -14,7 +14,8 @@ template <typename TKind>
 std::shared_ptr<TKind> Make(TResourceManager& db, int32_t size, uint8_t fill) {
   auto resource = std::make_shared<TKind>(&db, 3, size, -1);
   resource->SetSize(size);
-  if (size > 0) std::memset(resource->Data(), fill, size_t(size));
+  // A typed payload may hold fewer bytes than the size: only whole elements.
+  if (size > 0) std::memset(resource->Data(), fill, resource->Payload().size());
   resource->SetLoadState(kResourceLoaded);
   return resource;
 }

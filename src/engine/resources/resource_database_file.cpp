@@ -99,7 +99,8 @@ bool TResourceManager::CreateResources() {
 
 int TResourceManager::WriteDatabase(TDStream& stream) {
   if (!ComputeOffsets(true)) return kStatusWriteFailed;
-  ++Revision_;
+  // The revision only grows: at the top it stays there rather than wrap below older files.
+  if (Revision_ < INT32_MAX) ++Revision_;
   int32_t live = 0;
   for (int32_t index = 0; index < Count(); ++index) live += IsLive(index) ? 1 : 0;
   if (stream.Write("RC02", 4) != kStatusOk || WriteInt32(stream, Tag_) != kStatusOk ||
