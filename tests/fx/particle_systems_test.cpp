@@ -79,6 +79,7 @@ TEST_F(ParticleSystems, MaxParticlesFromAFileIsClampedToWhat16BitIndicesReach) {
 }
 
 TEST_F(ParticleSystems, KillingKeepsTheOrderUnlessFastKillingIsOn) {
+  const int64_t live = TParticlesMesh::LiveTotal;
   for (bool fast : {false, true}) {
     auto system = NewItem<T3DParticleSystem>("ps", &World);
     system->FastKilling = fast;
@@ -92,7 +93,9 @@ TEST_F(ParticleSystems, KillingKeepsTheOrderUnlessFastKillingIsOn) {
       EXPECT_EQ(Ages(mesh), (std::vector<uint32_t>{0, 1, 2, 9, 4, 5, 6, 7, 8}));
     else
       EXPECT_EQ(Ages(mesh), (std::vector<uint32_t>{0, 1, 2, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(TParticlesMesh::LiveTotal, live + 9);  // the count of all meshes follows
   }
+  EXPECT_EQ(TParticlesMesh::LiveTotal, live);
 }
 
 TEST_F(ParticleSystems, ParticlesAgeAndDieByAgeSizeOrAlpha) {

@@ -21,6 +21,7 @@
 #include "output_folder.h"
 #include "platform/fake/fake_window_system.h"
 #include "resource_set.h"
+#include "showcase.h"
 #include "source_files.h"
 #include "start_scene.h"
 #include "textures.h"
@@ -130,6 +131,7 @@ TBuildReport RunDataBuild(const TBuildOptions& Options) {
                                                               startScene, world, out, PreviewSink(Options, "levels"));
     report.Levels = int32_t(levels.size());
     report.Campaigns = BuildCampaigns(*TSource(data / "campaigns.json"), levels, out);
+    BuildShowcase(data / "showcase", world, out);
 
     report.Written = out.Written();
     report.Unchanged = out.Unchanged();

@@ -45,25 +45,27 @@ TPixelImage SmokePuff(const TTextureRequest& R) {
   struct TLobe {
     float X, Y, Radius;
   };
-  std::vector<TLobe> lobes{{0.5f, 0.55f, 0.3f}};
+  // Lobes close to the middle and large, so that the puff reads round and soft.
+  std::vector<TLobe> lobes{{0.5f, 0.53f, 0.34f}};
   for (int32_t i = 0; i < 5; ++i) {
     const float angle = float(i) * 1.2566371f + random.Range(-0.3f, 0.3f);
-    lobes.push_back({0.5f + 0.2f * std::cos(angle), 0.52f + 0.2f * std::sin(angle), random.Range(0.16f, 0.24f)});
+    lobes.push_back({0.5f + 0.14f * std::cos(angle), 0.51f + 0.14f * std::sin(angle), random.Range(0.22f, 0.28f)});
   }
   TCanvas canvas(R.Width, R.Height);
   canvas.Fill([&](float x, float y) {
     const float u = x / float(R.Width), v = y / float(R.Height);
-    float shape = 0, top = 0;
+    // The lobes' densities add up, so that they merge without creases.
+    float shape = 0, low = 0;
     for (const TLobe& lobe : lobes) {
-      const float inside = 1 - std::hypot(u - lobe.X, v - lobe.Y) / lobe.Radius;
-      if (inside > shape) {
-        shape = inside;
-        top = (lobe.Y - lobe.Radius - v) / lobe.Radius;  // -1 at the lobe's top .. 1 at its bottom
-      }
+      const float d = std::hypot(u - lobe.X, v - lobe.Y) / lobe.Radius;
+      const float g = std::exp(-2.5f * d * d);
+      shape += g;
+      low += g * (v - lobe.Y) / lobe.Radius;  // -1 at a lobe's top .. 1 at its bottom
     }
-    shape += 0.25f * noise.Fractal(x / float(R.Width) * 128, y / float(R.Height) * 128, 24, 4);
-    const float a = SmoothStep(0.0f, 0.45f, shape) * density * (1 - SmoothStep(0.42f, 0.5f, std::hypot(u - 0.5f, v - 0.5f)));
-    const float shade = std::clamp(0.82f - 0.22f * top + 0.12f * light.Fractal(x, y, 10, 3), 0.0f, 1.0f);
+    low /= std::max(shape, 1e-3f);
+    shape += 0.35f * noise.Fractal(x / float(R.Width) * 128, y / float(R.Height) * 128, 24, 4);
+    const float a = SmoothStep(0.15f, 1.0f, shape) * density * (1 - SmoothStep(0.36f, 0.5f, std::hypot(u - 0.5f, v - 0.5f)));
+    const float shade = std::clamp(0.8f - 0.18f * low + 0.12f * light.Fractal(x, y, 10, 3), 0.0f, 1.0f);
     return TRgba{shade, shade, shade * 1.02f, a};
   });
   return canvas.ToImage();

@@ -71,7 +71,12 @@ void BuildTextures(const TSourceObject& Source, TResourceSet& Resources, const T
     Resources.AddImage(name, image, format, !entry.Bool("image", false));
     if (const TJsonValue* frames = entry.Member("frames")) {
       const TSourceObject grid(*frames, entry.PathOf("frames"));
-      Resources.AddUVTable(grid.RequiredText("name"), GridFrames(grid.Int("columns", 4), grid.Int("rows", 4)));
+      const TUVArray cells = GridFrames(grid.Int("columns", 4), grid.Int("rows", 4));
+      // A font on the texture is the frame table billboards take.
+      if (grid.Bool("font", false))
+        Resources.AddFont(grid.RequiredText("name"), name, cells);
+      else
+        Resources.AddUVTable(grid.RequiredText("name"), cells);
     }
     if (Preview) Preview(name, image);
   }

@@ -87,6 +87,10 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments,
       line.Level = value;
       if (value.empty()) line.Error = "--level needs a level identifier or number";
       ++i;
+    } else if (argument == "--scene") {
+      line.Scene = value;
+      if (value.empty()) line.Error = "--scene needs a scene file";
+      ++i;
     } else if (argument == "-window-id") {
       windowId = ParseWindowId(value);
       if (windowId == 0) line.Error = "-window-id needs a window id (decimal or 0x hexadecimal)";
@@ -148,6 +152,8 @@ std::string CommandLineHelp(const std::string& programName) {
          "  --frames N        stop after N frames\n"
          "  --data DIR        the installation folder holding the data files\n"
          "  --level ID        show the level with that identifier or number (levels/*.rcl)\n"
+         "  --scene F         show the scene file F (showcase/*.vsd: the effects) with\n"
+         "                    the orbit camera instead of a level\n"
          "  --screenshot F    write the last frame of a --frames run to the PNG file F\n"
          "  --fixed-step      advance the clock by one tick (30 ms) every frame, so\n"
          "                    a run is the same every time\n"

@@ -29,6 +29,7 @@ struct TCommandLine {
   bool HasSeed = false;    // --seed N: the random draws start from N
   uint32_t Seed = 0;
   std::string Level;  // --level ID: the level (identifier or number) to show first
+  std::string Scene;  // --scene FILE.vsd: a scene shown with the orbit camera instead of a level
   bool Help = false;
   std::string Error;  // non-empty when the command line cannot be used
 };

@@ -21,6 +21,8 @@
 #include "engine/pixels/png_file.h"
 #include "engine/render/dx8_renderer.h"
 #include "engine/resources/resource_manager.h"
+#include "engine/terrain/landscape.h"
+#include "engine/terrain/sky.h"
 #include "engine/world/material_list.h"
 #include "engine/world/scene_file.h"
 #include "math/color.h"
@@ -45,6 +47,9 @@ constexpr float kFieldOfView = std::numbers::pi_v<float> / 2;
 constexpr float kNearClip = 10;
 constexpr float kFarClip = 131072;
 constexpr int32_t kDefaultTickLength = 30;
+// The orbit camera of a scene shown on its own (--scene): world units and radians.
+constexpr float kSceneViewDistance = 4000, kSceneViewMin = 300, kSceneViewMax = 60000;
+constexpr float kSceneViewLift = 600, kSceneViewPitch = -0.25f;
 
 // A read-back frame (RGB bytes) as an image of intermediate-form words.
 TPixelImage ToPixelImage(const TRgbImage& frame) {
@@ -267,6 +272,41 @@ bool TVeskApp::StartScene() {
   }
   GUIInput = false;
   BringToFront();
+  return status == kStatusOk;
+}
+
+bool TVeskApp::ShowScene(const std::string& file) {
+  int32_t status = kStatusReadFailed;
+  try {
+    status = LoadSceneFile(*World, file);
+  } catch (const EInOutError& error) {
+    std::cerr << Name << ": the scene " << file << " cannot be read: " << error.what() << '\n';
+    return false;
+  }
+  // The sky and the ground span the world: the middle is that of the other items.
+  TVector3 middle{};
+  int32_t counted = 0;
+  for (int32_t i = 0; i < World->RootCount(); ++i) {
+    const TItem* item = World->RootItem(i);
+    if (!item || dynamic_cast<const TSky*>(item) || dynamic_cast<const TLandscape*>(item)) continue;
+    middle = VectorAdd(middle, item->GetWorldPosition());
+    ++counted;
+  }
+  if (counted > 0) middle = VectorScale(middle, 1.0f / float(counted));
+  World->Paused = false;
+  // The effects draw from the world's random stream: a seeded one, so that they vary.
+  World->SetRandomSeed(0, uint32_t(RandomUnit() * float(0xFFFFFF)), 1);
+  MinLogDistance = std::log(kSceneViewMin);
+  MaxLogDistance = std::log(kSceneViewMax);
+  CameraMode = 4;
+  // A little above the items: effects rise.
+  Orbit = TOrbit{};
+  Orbit.X = middle.X;
+  Orbit.Y = middle.Y + kSceneViewLift;
+  Orbit.Z = middle.Z;
+  Orbit.LogDistance = std::log(kSceneViewDistance);
+  Orbit.Pitch = kSceneViewPitch;
+  UpdateCamera();
   return status == kStatusOk;
 }
 

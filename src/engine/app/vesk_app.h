@@ -71,6 +71,9 @@ class TVeskApp : public TWin32App {
   // The material list and the scene, with the default light and ambient colour;
   // false when the scene could not be read.
   virtual bool StartScene();
+  // The scene file in place of the world's items, running, with the orbit
+  // camera over the middle of its items; false when it cannot be read whole.
+  virtual bool ShowScene(const std::string& file);
   virtual void RegisterFirstStart();
   virtual void RegisterPlayerDefaults();
   virtual void RegisterVideoDefaults();

@@ -83,6 +83,8 @@ void T3DLine::CreateDefaults() {
                 false);
   Order = kLineOrder;
   Sorting = item_sorting::None;
+  // A ribbon has no back: its winding on the screen follows the line's direction.
+  CullMode = cull_mode::None;
   SetDelta({0, 0, 1000});
 }
 

@@ -50,6 +50,8 @@ TParticlesMesh::TParticlesMesh() {
   SetCapacity(kCapacityStep);
 }
 
+TParticlesMesh::~TParticlesMesh() { LiveTotal -= Count; }
+
 void TParticlesMesh::SetMaxParticles(int32_t N) { MaxParticles = std::clamp(N, 1, kMaxParticlesLimit); }
 
 void TParticlesMesh::SetCapacity(int32_t N) {
@@ -64,7 +66,28 @@ int32_t TParticlesMesh::Allocate(int32_t N) {
   if (wanted > Capacity) SetCapacity(wanted);
   const int32_t added = std::max(0, std::min(Capacity, wanted) - Count);
   Count += added;
+  LiveTotal += added;
   return added;
+}
+
+void TParticlesMesh::RemoveAt(int32_t Index, bool KeepOrder) {
+  if (Index < 0 || Index >= Count) return;
+  MarkRefill();
+  const int32_t last = --Count;
+  --LiveTotal;
+  if (Index == last) return;
+  TParticle* particles = Particles.data();
+  if (KeepOrder)
+    std::memmove(particles + Index, particles + Index + 1, size_t(last - Index) * sizeof(TParticle));
+  else
+    particles[Index] = particles[last];
+}
+
+void TParticlesMesh::Clear() {
+  if (Count == 0) return;
+  LiveTotal -= Count;
+  Count = 0;
+  MarkRefill();
 }
 
 int32_t TParticlesMesh::GetVertexCount() { return (Quads ? 4 : 3) * Count; }

@@ -19,6 +19,7 @@ class TParticlesMesh : public TTesselator {
   static constexpr int32_t kCapacityStep = 32;
 
   TParticlesMesh();
+  ~TParticlesMesh() override;
 
   // Wants Count + N particles, growing the array if needed; returns how many
   // were added (never negative). The new particles are left for the caller to fill.
@@ -26,6 +27,11 @@ class TParticlesMesh : public TTesselator {
   // Capacity := room for N in steps of 32, at most MaxParticles, never below
   // the live count; the array never shrinks.
   virtual void SetCapacity(int32_t N);
+  // Removes particle Index: the last one takes its place, or, with KeepOrder,
+  // the later ones move down. Out-of-range indices are ignored.
+  void RemoveAt(int32_t Index, bool KeepOrder);
+  // No particles.
+  void Clear();
 
   int32_t FillIndices(uint16_t* Dest) override;
   int32_t GetVertexCount() override;
@@ -49,6 +55,9 @@ class TParticlesMesh : public TTesselator {
   int32_t Capacity = 0;
   TVector3 Offset{};  // what particle positions are relative to
   int32_t VisibleCount = 0;
+
+  // Particles alive in all meshes together (the run statistics' peak).
+  static inline int64_t LiveTotal = 0;
 
  protected:
   // The counts that follow from VisibleCount after a fill; returns the vertices written.

@@ -3,12 +3,10 @@
 #include "engine/fx/particle_system.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstring>
 
-#include "engine/fx/particle_meshes.h"
 #include "engine/fx/fx_mesh.h"
+#include "engine/fx/particle_meshes.h"
 #include "engine/world/world.h"
 
 const TItemClass TParticleSystem::Class = {"TParticleSystem", CreateItemOf<TParticleSystem>};
@@ -115,23 +113,11 @@ int32_t TParticleSystem::Emit(float Amount) {
 }
 
 void TParticleSystem::Kill(int32_t Index) {
-  TParticlesMesh* mesh = Mesh();
-  if (!mesh || Index < 0 || Index >= mesh->Count) return;
-  mesh->MarkRefill();
-  const int32_t last = --mesh->Count;
-  if (Index == last) return;
-  TParticle* particles = mesh->Particles.data();
-  if (FastKilling)
-    particles[Index] = particles[last];
-  else
-    std::memmove(particles + Index, particles + Index + 1, size_t(last - Index) * sizeof(TParticle));
+  if (TParticlesMesh* mesh = Mesh()) mesh->RemoveAt(Index, !FastKilling);
 }
 
 void TParticleSystem::KillAll() {
-  TParticlesMesh* mesh = Mesh();
-  if (!mesh || mesh->Count == 0) return;
-  mesh->Count = 0;
-  mesh->MarkRefill();
+  if (TParticlesMesh* mesh = Mesh()) mesh->Clear();
 }
 
 int32_t TParticleSystem::SetProperties(const TProperties& List) {

@@ -79,6 +79,13 @@ void TLevelShowApp::Create() {
   if (Starter->Terminated) return;
   Starter->Terminated = true;
   if (!StartScene()) std::cerr << Name << ": the scene " << SceneFile << " could not be read whole\n";
+  if (!Options.Scene.empty()) {
+    // An effect or any other scene on its own: no level, no game.
+    ShowingScene = true;
+    if (!ShowScene(Options.Scene)) std::cerr << Name << ": the scene " << Options.Scene << " could not be read whole\n";
+    Starter->Terminated = World->RootCount() == 0;
+    return;
+  }
   TGameWorld& game = *GameWorld();
   if (!PrepareGameWorld(game)) std::cerr << Name << ": the scene lacks one of the game's weapons\n";
   GUIInput = true;
@@ -187,7 +194,7 @@ void TLevelShowApp::ProcessWorldEvents(TCommandQueue& queue) {
     }
   }
   TVeskApp::ProcessWorldEvents(queue);
-  if (gameOver) ShowRandomLevel();
+  if (gameOver && !ShowingScene) ShowRandomLevel();
 }
 
 void TLevelShowApp::ProcessCommands() {

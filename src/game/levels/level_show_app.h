@@ -45,6 +45,7 @@ class TLevelShowApp : public TVeskApp {
   std::array<TPlayer, kPlayerSlots> Players;
   int32_t PlayerCount = 0;
   std::unique_ptr<THCNMap> HeightMap;
+  bool ShowingScene = false;  // --scene: a scene file instead of the levels
 
  private:
   // A random level of the first half of the list, tried up to kLevelTries times.
