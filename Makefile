@@ -31,5 +31,11 @@ fuzz:
 	@tools/install-deps.sh --fuzz
 	tools/fuzz.sh
 
+# The whole suite built with clang, AddressSanitizer and UBSan, in build-sanitize.
+.PHONY: sanitize
+sanitize:
+	@tools/install-deps.sh --fuzz
+	JOBS=$(JOBS) tools/sanitize.sh
+
 clean:
-	rm -rf $(BUILD) build-fuzz
+	rm -rf $(BUILD) build-fuzz build-sanitize

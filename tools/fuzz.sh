@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer harnesses with clang, AddressSanitizer and UBSan, then
-# fuzzes each for FUZZ_SECONDS (default 60). New inputs go to a scratch copy of
-# the corpus; crashes land in fuzz/crashes/<harness>/ to be fixed and committed.
-# Usage: tools/fuzz.sh [harness ...]
+# Builds the libFuzzer harnesses with clang, AddressSanitizer and UBSan (any
+# undefined behaviour stops the harness), then fuzzes each for FUZZ_SECONDS
+# (default 60). New inputs go to a scratch copy of the corpus; crashes land in
+# fuzz/crashes/<harness>/ to be fixed and committed (`make test` replays them).
+# Every harness runs; the status is non-zero when any of them found a crash.
+# Usage: tools/fuzz.sh [harness ...]  (FUZZ_BUILD names the build folder)
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
-out=build-fuzz
+out=${FUZZ_BUILD:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B $out -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRC_FUZZ=ON >/dev/null
 cmake --build $out --target fuzzers
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for f in $out/fuzz/fuzz_*; do names+=("$(basename "$f" | sed 's/^fuzz_//')"); done
 fi
+failed=()
 for name in "${names[@]}"; do
   work=fuzz/corpus-work/$name
   mkdir -p "$work" "fuzz/crashes/$name"
   cp -n fuzz/corpus/$name/* "$work"/ 2>/dev/null || true
   echo "== fuzzing $name for ${seconds}s"
   $out/fuzz/fuzz_$name "$work" -max_total_time="$seconds" -rss_limit_mb=2048 \
-    -artifact_prefix="fuzz/crashes/$name/" -print_final_stats=1 || true
+    -artifact_prefix="fuzz/crashes/$name/" -print_final_stats=1 || failed+=("$name")
 done
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "fuzz: crashes found by ${failed[*]}; the inputs are in fuzz/crashes/" >&2
+  exit 1
+fi

@@ -10,7 +10,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core libpng-dev zlib1g-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev)
+  packages+=(clang libclang-rt-14-dev llvm-14)  # llvm-14: the symbolizer for sanitizer reports
 fi
 missing=()
 for p in "${packages[@]}"; do
