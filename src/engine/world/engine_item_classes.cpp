@@ -7,6 +7,11 @@
 #include "engine/fx/ps_fountain.h"
 #include "engine/fx/ps_smoke.h"
 #include "engine/fx/smoke_trace.h"
+#include "engine/gui/gui.h"
+#include "engine/gui/gui_line.h"
+#include "engine/gui/panels.h"
+#include "engine/gui/slider.h"
+#include "engine/gui/text_items.h"
 #include "engine/terrain/landscape.h"
 #include "engine/terrain/sky.h"
 #include "engine/world/item.h"
@@ -20,6 +25,10 @@ std::span<const TItemClass* const> EngineItemClasses() {
                                               &TPSFadingIn::Class, &TPSFountain::Class, &TPSFire::Class,
                                               &TPSSmoke::Class, &TPSExplosion::Class, &TPSExpSmoke::Class,
                                               &TPSAdvSmoke::Class, &TBillboard::Class, &TSmokeTrace::Class,
-                                              &T3DLine::Class};
+                                              &T3DLine::Class,
+                                              // GUI.
+                                              &TGUI::Class, &TGUICursor::Class, &TGUIItem::Class, &TGUIPoint::Class,
+                                              &TGUILine::Class, &TPanel::Class, &TLabel::Class, &TButton::Class,
+                                              &TSwitchButton::Class, &TSwitchLabel::Class, &TSlider::Class};
   return classes;
 }
