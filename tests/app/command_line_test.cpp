@@ -64,6 +64,19 @@ TEST(CommandLineTest, DeveloperOptions) {
   EXPECT_TRUE(ReadCommandLine({"rcssaver", "--help"}, "").Help);
 }
 
+TEST(CommandLineTest, FpsSwitchKeepsTheMode) {
+  // XScreenSaver appends -fps to the hack's own arguments; it is no mode letter.
+  const TCommandLine lent = ReadCommandLine({"rcssaver", "-window-id", "0x1200004", "-fps"}, "");
+  EXPECT_TRUE(lent.Error.empty()) << lent.Error;
+  EXPECT_TRUE(lent.ShowFps);
+  EXPECT_EQ(lent.Mode, TSaverMode::Embedded);
+  const TCommandLine root = ReadCommandLine({"rcssaver", "-root", "-fps"}, "");
+  EXPECT_TRUE(root.ShowFps);
+  EXPECT_EQ(root.Mode, TSaverMode::FullScreen);
+  EXPECT_EQ(root.ModeLetter, 0);
+  EXPECT_FALSE(ReadCommandLine({"rcssaver", "-window"}, "").ShowFps);
+}
+
 TEST(CommandLineTest, BadOptionsAreErrors) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"},        {"--frames", "0"},    {"--frames", "-3"}, {"--frames", "2x"},

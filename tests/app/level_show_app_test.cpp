@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "data_set_fixture.h"
+#include "engine/gui/gui.h"
+#include "engine/gui/text_items.h"
 #include "engine/input/key_codes.h"
 #include "engine/terrain/landscape.h"
 #include "game/game_world.h"
@@ -84,6 +86,39 @@ TEST_F(LevelShowAppTest, AKeyOtherThanTheViewKeysEndsTheSaver) {
   System.SetKey(kKeys.Escape, true);
   App->Step();
   EXPECT_TRUE(Starter->Terminated);
+}
+
+TEST_F(LevelShowAppTest, FpsShowsTheFrameRateLabelAndF2TogglesItInAWindow) {
+  // A start scene whose GUI holds a hidden frame-rate label (no font: only its text is checked).
+  {
+    TFakeWindowSystem clock;
+    TDX8Renderer renderer(nullptr, nullptr, std::make_unique<TFakeGraphicsSystem>(), clock);
+    TWorld world(nullptr);
+    world.Renderer = &renderer;
+    auto gui = world.CreateItem("TGUI", "GUI");
+    auto label = world.CreateItem("TLabel", "FpsLabel");
+    label->Hide();
+    gui->AddChild(std::move(label));
+    world.AddItem(std::move(gui));
+    ASSERT_EQ(SaveSceneFile(world, "rcssaver.vsd"), 0);
+    world.ClearWorld();
+  }
+  Start({"--windowed", "--level", "Cove", "--fixed-step", "-fps"});
+  ASSERT_FALSE(Starter->Terminated);
+  ASSERT_NE(App->GUIRoot, nullptr);
+  auto* label = dynamic_cast<TLabel*>(App->GUIRoot->FindChild("FpsLabel", true));
+  ASSERT_NE(label, nullptr);
+  for (int i = 0; i < 40; ++i) App->Step();
+  EXPECT_TRUE(label->Flags & item_flag::Visible);
+  EXPECT_EQ(label->Text.rfind("FPS: ", 0), 0u) << label->Text;
+  EXPECT_EQ(App->World->FindItem("GUI", false), App->GUIRoot) << "the GUI stays over the level";
+  System.SetKey(kKeys.F2, true);
+  App->Step();
+  System.SetKey(kKeys.F2, false);
+  App->Step();
+  App->Step();
+  EXPECT_FALSE(Starter->Terminated) << "F2 does not end a window";
+  EXPECT_FALSE(label->Flags & item_flag::Visible);
 }
 
 }  // namespace

@@ -15,8 +15,12 @@
 #include "basics/memory_stream.h"
 #include "data_build.h"
 #include "engine/audio/sound_list_file.h"
+#include "engine/gui/gui.h"
+#include "engine/gui/text_items.h"
 #include "engine/render/material.h"
 #include "engine/render/dx8_renderer.h"
+#include "engine/resources/font_resource.h"
+#include "engine/resources/image_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/terrain/hcn_map.h"
 #include "engine/terrain/map_word.h"
@@ -103,6 +107,27 @@ TEST_F(DataSet, StartSceneHoldsTheGameGroups) {
   EXPECT_LT(World->Gravity.Y, 0);
   ASSERT_FALSE(World->Lights.empty());
   EXPECT_EQ(World->Lights[0].Kind, lkDirectional);
+}
+
+TEST_F(DataSet, StartSceneHoldsTheGUIWithAHiddenFrameRateLabel) {
+  LoadScene(*Out / "rcssaver.vsd");
+  auto* gui = dynamic_cast<TGUI*>(World->FindItem("GUI", false));
+  ASSERT_NE(gui, nullptr);
+  auto* label = dynamic_cast<TLabel*>(gui->FindChild("FpsLabel", true));
+  ASSERT_NE(label, nullptr);
+  EXPECT_FALSE(label->Flags & item_flag::Visible);
+  EXPECT_FALSE(label->Text.empty());
+  ASSERT_FALSE(label->RenderPasses.empty());
+  EXPECT_EQ(label->RenderPasses[0].Material, Renderer->FindMaterial("Text S"));
+  // Drawn 1:1: the scales are the font texture's size.
+  auto* font = dynamic_cast<TFontResource*>(World->Resources->GetResource(label->UVMap));
+  ASSERT_NE(font, nullptr);
+  auto* sheet = dynamic_cast<TImageResource*>(World->Resources->GetResource(font->TextureIndex));
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_FLOAT_EQ(label->XScale, float(sheet->Width));
+  EXPECT_FLOAT_EQ(label->YScale, float(sheet->Height));
+  EXPECT_FALSE(label->CharMap.empty());
+  EXPECT_GT(label->Width, 0);
 }
 
 TEST_F(DataSet, LevelsHaveIslandTerrainAndTankPlaces) {

@@ -95,6 +95,8 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments,
       windowId = ParseWindowId(value);
       if (windowId == 0) line.Error = "-window-id needs a window id (decimal or 0x hexadecimal)";
       ++i;
+    } else if (argument == "-fps" || argument == "--fps") {
+      line.ShowFps = true;
     } else if (argument == "-root") {
       // Full screen, or XScreenSaver's window when it lends one (below).
     } else if (argument.starts_with("--")) {
@@ -147,6 +149,7 @@ std::string CommandLineHelp(const std::string& programName) {
          "                    the XSCREENSAVER_WINDOW variable\n"
          "  -window-id <id>   draw into the given X window (decimal or 0x hexadecimal)\n"
          "  -window           an ordinary window\n"
+         "  -fps              show the frame rate (F2 shows or hides it in a window)\n"
          "Developer options:\n"
          "  --windowed [WxH]  an ordinary window, 800x600 unless a size is given\n"
          "  --frames N        stop after N frames\n"

@@ -30,6 +30,7 @@ struct TCommandLine {
   uint32_t Seed = 0;
   std::string Level;  // --level ID: the level (identifier or number) to show first
   std::string Scene;  // --scene FILE.vsd: a scene shown with the orbit camera instead of a level
+  bool ShowFps = false;  // -fps (XScreenSaver's switch): the frame-rate label shown from the start
   bool Help = false;
   std::string Error;  // non-empty when the command line cannot be used
 };

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 
 #include "basics/file_stream.h"
@@ -10,8 +11,13 @@
 #include "engine/app/app_starter.h"
 #include "engine/app/default_settings.h"
 #include "engine/audio/dx8_audio_manager.h"
+#include "engine/gui/gui.h"
+#include "engine/gui/screen.h"
+#include "engine/gui/text_items.h"
+#include "engine/input/controller.h"
 #include "engine/input/input_events.h"
 #include "engine/input/key_codes.h"
+#include "engine/render/dx8_renderer.h"
 #include "engine/terrain/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "game/game_commands.h"
@@ -25,6 +31,9 @@ namespace {
 constexpr uint32_t kSeedLimit = 0xFFFFFF;
 constexpr float kViewDistance = 28000;
 constexpr float kViewPitch = -0.2f;
+constexpr const char* kFpsLabel = "FpsLabel";
+constexpr uint32_t kFpsInterval = 500;  // ms
+constexpr int32_t kToggleFpsCommand = 65736;
 
 bool IsViewKey(int32_t key) {
   const int32_t keys[] = {'Q', 'W', 'E', 'A', 'S', 'D', 'Z', 'C', kKeys.Home, kKeys.Up,
@@ -86,6 +95,11 @@ void TLevelShowApp::Create() {
     Starter->Terminated = World->RootCount() == 0;
     return;
   }
+  // The GUI of the start scene stays over every level; -fps shows the frame rate from the start.
+  GUIRoot = dynamic_cast<TGUI*>(World->FindItem("GUI", false));
+  if (GUIRoot) GUIRoot->SetInput(Controller.get(), Commands.get());
+  if (Options.ShowFps) ShowItem(kFpsLabel);
+  FPSTime = FrameTime;
   TGameWorld& game = *GameWorld();
   if (!PrepareGameWorld(game)) std::cerr << Name << ": the scene lacks one of the game's weapons\n";
   GUIInput = true;
@@ -144,7 +158,11 @@ bool TLevelShowApp::ShowLevel(int32_t index) {
     player.Kind = slot < PlayerCount ? tank_controller::Medium : player_kind::Off;
   }
   game.SetRandomSeed(0, uint32_t(RandomUnit() * kSeedLimit), 1);
-  const TLevelStartResult result = StartLevel(game, *HeightMap, level, Players, PlayerCount, {});
+  TItem* const kept[] = {GUIRoot};
+  const TLevelStartResult result =
+      StartLevel(game, *HeightMap, level, Players, PlayerCount, std::span<TItem* const>(kept, GUIRoot ? 1 : 0));
+  // The level's scene has new mesh managers: the GUI's carrier items are made anew.
+  if (GUIRoot && GUIRoot->Screen) GUIRoot->Screen->ClearPools();
   if (result == TLevelStartResult::MissingScene) {
     std::cerr << Name << ": the scene " << level.SceneFile << " of level " << level.Id << " is missing\n";
     return false;
@@ -199,14 +217,37 @@ void TLevelShowApp::ProcessWorldEvents(TCommandQueue& queue) {
 
 void TLevelShowApp::ProcessCommands() {
   TVeskApp::ProcessCommands();
+  for (int32_t i = 0; i < Commands->Count(); ++i)
+    if ((*Commands)[i].Code == kToggleFpsCommand) ToggleItem(kFpsLabel, nullptr);
   if (InPreview()) return;
   for (int32_t i = 0; i < Commands->Count(); ++i) {
     const TCommand& command = (*Commands)[i];
     // Mouse buttons steer the camera here; the starter's rules end the saver on them.
     const int32_t key = command.Args[0];
-    if (command.Code == kEventKeyDown && !TKeyCodes::IsMouseButton(uint8_t(key)) && !IsViewKey(key)) {
+    // In an ordinary window F2 shows or hides the frame rate instead.
+    const bool fpsKey = key == kKeys.F2 && Options.Mode == TSaverMode::Window;
+    if (command.Code == kEventKeyDown && !TKeyCodes::IsMouseButton(uint8_t(key)) && !IsViewKey(key) && !fpsKey) {
       Starter->Terminated = true;
       return;
     }
   }
+}
+
+void TLevelShowApp::BindControls() {
+  TVeskApp::BindControls();
+  Controller->AddCommandBinding(MakeNode(kNodeClick, kKeys.F2), kToggleFpsCommand, 0);
+}
+
+void TLevelShowApp::Step() {
+  TVeskApp::Step();
+  if (Starter->Terminated || !World || !Renderer()) return;
+  if (FrameTime - FPSTime <= kFpsInterval) return;
+  const uint32_t frames = uint32_t(Renderer()->FramesSince()) * 1000;
+  auto* label = dynamic_cast<TLabel*>(GUIRoot ? GUIRoot->FindChild(kFpsLabel, true) : nullptr);
+  if (label) {
+    char text[32];
+    std::snprintf(text, sizeof text, "FPS: %3u", uint32_t(double(frames) / double(FrameTime - FPSTime) + 0.5));
+    label->SetText(text);
+  }
+  FPSTime = FrameTime;
 }

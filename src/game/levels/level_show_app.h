@@ -14,6 +14,7 @@
 #include "game/levels/player.h"
 
 class TGameWorld;
+class TGUI;
 class THCNMap;
 
 class TLevelShowApp : public TVeskApp {
@@ -34,6 +35,10 @@ class TLevelShowApp : public TVeskApp {
   void ProcessWorldEvents(TCommandQueue& queue) override;
   // The engine's commands; then, unless in preview, a key other than a view key ends the saver.
   void ProcessCommands() override;
+  // The engine's step; then the frame-rate label, every half second.
+  void Step() override;
+  // The engine's bindings and F2, which shows or hides the frame-rate label.
+  void BindControls() override;
 
   TGameWorld* GameWorld() const;
   // Starts the level with computer players on every place the game allows;
@@ -46,6 +51,8 @@ class TLevelShowApp : public TVeskApp {
   int32_t PlayerCount = 0;
   std::unique_ptr<THCNMap> HeightMap;
   bool ShowingScene = false;  // --scene: a scene file instead of the levels
+  TGUI* GUIRoot = nullptr;    // the start scene's "GUI", drawn over every level
+  uint32_t FPSTime = 0;       // FrameTime of the last frame-rate label update
 
  private:
   // A random level of the first half of the list, tried up to kLevelTries times.
