@@ -53,7 +53,8 @@ TEST(CommandLineTest, ModesFromEveryForm) {
 
 TEST(CommandLineTest, DeveloperOptions) {
   TCommandLine line = ReadCommandLine(
-      {"rcssaver", "--windowed", "640x480", "--frames", "300", "--data", "/srv/data"}, "");
+      {"rcssaver", "--windowed", "640x480", "--frames", "300", "--data", "/srv/data", "--scene", "showcase/fire.vsd"},
+      "");
   EXPECT_TRUE(line.Error.empty()) << line.Error;
   EXPECT_EQ(line.ProgramFile, "rcssaver");
   EXPECT_EQ(line.Mode, TSaverMode::Window);
@@ -61,6 +62,7 @@ TEST(CommandLineTest, DeveloperOptions) {
   EXPECT_EQ(line.WindowHeight, 480);
   EXPECT_EQ(line.Frames, 300);
   EXPECT_EQ(line.DataFolder, "/srv/data");
+  EXPECT_EQ(line.Scene, "showcase/fire.vsd");
   EXPECT_TRUE(ReadCommandLine({"rcssaver", "--help"}, "").Help);
 }
 
@@ -81,7 +83,7 @@ TEST(CommandLineTest, BadOptionsAreErrors) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"},        {"--frames", "0"},    {"--frames", "-3"}, {"--frames", "2x"},
       {"--data"},          {"-window-id"},       {"-window-id", "0"}, {"-window-id", "x"},
-      {"--fullscreen"},
+      {"--fullscreen"},    {"--scene"},
   };
   for (std::vector<std::string> arguments : bad) {
     arguments.insert(arguments.begin(), "rcssaver");
