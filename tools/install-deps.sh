@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ make pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libegl-dev
-  libopenal-dev libopenal1
+  libopenal-dev libopenal1 libasound2-dev
   libfreetype-dev fonts-dejavu-core libpng-dev zlib1g-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then

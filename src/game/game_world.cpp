@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "basics/run_counters.h"
 #include "engine/actors/actor.h"
 #include "engine/actors/item_ref.h"
 #include "engine/audio/audio_manager.h"
@@ -178,6 +179,7 @@ void TGameWorld::NewGame() {
   ChangeWind();
   Notifications.Post(game_command::TurnOver);
   WinnerPosted = false;
+  ++RunCounters.GamesStarted;
 }
 
 void TGameWorld::ChangeWind() {
@@ -240,6 +242,7 @@ void TGameWorld::CheckGameOver() {
   }
   if (++EndCounter == kGameOverTicks) {
     PostItems(game_command::GameOver, CurrentTank);
+    ++RunCounters.GamesFinished;
     EndCounter = 0;
   }
   if (!WinnerPosted) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "basics/run_counters.h"
 #include "engine/actors/actor.h"
 #include "engine/actors/item_ref.h"
 #include "game/game_ammo.h"
@@ -139,6 +140,7 @@ void TGameWorld::ApplyHit(TACAmmo& Ammo, TItem* HitObject) {
     }
   }
 
+  if (firstHit) ++RunCounters.Hits;
   if (!shooter) return;
   if (firstHit && shooter->LastHitCycle < TurnCycle) {
     shooter->LastHitTank = firstHit;

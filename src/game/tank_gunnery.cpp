@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "basics/run_counters.h"
 #include "engine/world/world.h"
 #include "game/game_ammo.h"
 #include "game/game_world.h"
@@ -124,6 +125,7 @@ void TTank::Fire() {
                                     : TVector3{std::cos(AimAngle), std::sin(AimAngle), 0};
   const TGameWorld* game = GameWorld();
   weapon->Fire(AmmoIndex, muzzle, direction, Power, game && game->CurrentTank == this);
+  ++RunCounters.Shots;
   LastShotTick = World->TickCount;
   AmmoLeft = weapon->Count(AmmoIndex);
   ShiftBarrel(float(RecoilTicks - RecoilLength) * kRecoilStep);

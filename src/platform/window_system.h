@@ -1,7 +1,8 @@
 // The operating system's window side as the application shell needs it: the
 // program's window in its modes, a message queue that hands out messages in
 // the Win32 numbering (window_messages.h), the clock, the message box, links,
-// single-instance detection and the few environment queries of start-up.
+// single-instance detection, the few environment queries of start-up and the
+// process's memory use.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,11 @@ struct TRect {
   int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
   int32_t Width() const { return Right - Left; }
   int32_t Height() const { return Bottom - Top; }
+};
+
+struct TMemoryUse {
+  uint64_t ResidentBytes = 0;
+  uint64_t PeakResidentBytes = 0;
 };
 
 struct TWindowMessage {
@@ -104,6 +110,11 @@ class TWindowSystem {
   virtual uint32_t GetTickCount() = 0;
   // 0 gives up the rest of the time slice.
   virtual void Sleep(uint32_t milliseconds) = 0;
+  // Microseconds of the same monotonic clock, without wrapping.
+  virtual uint64_t GetMicroseconds() = 0;
+  // Sleeps until GetMicroseconds reaches the time (returns at once when it has),
+  // waiting in the system rather than spinning.
+  virtual void SleepUntil(uint64_t microseconds) = 0;
 
   // ---- Shell ----
   // A modal box with an OK button, or the caption and text on standard error when
@@ -122,6 +133,8 @@ class TWindowSystem {
   virtual std::string ProgramFolder() = 0;
   // Whether this user may create files in the folder.
   virtual bool IsFolderWritable(const std::string& folder) = 0;
+  // The process's resident memory now and at its peak; zeros when unknown.
+  virtual TMemoryUse MemoryUse() = 0;
 
   // ---- Keyboard and mouse ----
   // Bit 7 of keys[code] is set while the key of that Windows virtual-key code is

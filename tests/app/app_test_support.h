@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "basics/json.h"
 #include "basics/temp_folder.h"
 #include "engine/app/command_line.h"
 #include "engine/app/default_settings.h"
@@ -20,6 +21,12 @@ inline std::string ReadText(const std::string& fileName) {
 
 inline void WriteText(const std::string& fileName, const std::string& text) {
   WriteFileBytes(fileName, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// The number of the object's member of that name; -1 when there is none.
+inline double JsonNumber(const TJsonValue& object, std::string_view name) {
+  const TJsonValue* value = object.Find(name);
+  return value != nullptr && value->IsNumber() ? value->Number() : -1;
 }
 
 // The windowed application level with the game's settings and nothing drawn.

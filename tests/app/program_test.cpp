@@ -1,11 +1,13 @@
-// The program entry on the fake window system: the frame loop, its exit status,
-// the installation folder and the settings file written at exit.
+// The program entry on the fake window system: the frame loop and its pacing, its
+// exit status, the installation folder, the settings file and the run statistics
+// written at exit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "app_test_support.h"
+#include "basics/run_counters.h"
 #include "engine/app/installation_folder.h"
 #include "engine/app/program.h"
 
@@ -48,7 +50,7 @@ TEST_F(ProgramTest, RunsTheFramesAndWritesTheRegisteredSettingsInOrder) {
   for (int n = 1; n <= 8; ++n) expected += "Player0" + std::to_string(n) + "AI = Human\r\n";
   expected +=
       "FastAI = On\r\nCameraControlSpeed = 10\r\nVideoMode = 1024x768\r\nColorDepth = 16 bit\r\n"
-      "ZBufferDepth = 16 bit\r\nDetail = High\r\nSpecular = Quality\r\nSoundVolume = 100\r\n"
+      "ZBufferDepth = 16 bit\r\nDetail = High\r\nSpecular = Quality\r\nMaxFPS = 60\r\nSoundVolume = 100\r\n"
       "MusicVolume = 50\r\n";
   EXPECT_EQ(ReadText(Data.File("rcssaver.ini")), expected);
 }
@@ -88,13 +90,77 @@ TEST_F(ProgramTest, WithoutItsInstallationFolderTheSettingsGoToTheUsersFolder) {
   EXPECT_TRUE(std::filesystem::exists(home.File("rcssaver/rcssaver.ini")));
 }
 
-TEST_F(ProgramTest, OnlyThePreviewIsPaced) {
+TEST_F(ProgramTest, APreviewPausesThirtyMillisecondsAFrame) {
   System.ForeignWindows[77] = TRect{0, 0, 152, 112};
   Run({"/p", "77", "--frames", "3"});
   EXPECT_EQ(Count(30), 3);
+  EXPECT_TRUE(System.SleepsUntil.empty()) << "whatever the frame-rate limit";
   System.Sleeps.clear();
   Run({"-window-id", "77", "--frames", "3"});
-  EXPECT_EQ(Count(30), 0) << "a lent window is not paced";
+  EXPECT_EQ(Count(30), 0) << "a lent window keeps to the frame-rate limit instead";
+  EXPECT_EQ(System.SleepsUntil.size(), 3u);
+}
+
+TEST_F(ProgramTest, FramesKeepToTheLimitOfTheOptionElseOfTheSetting) {
+  struct TCase {
+    std::vector<std::string> Arguments;
+    std::string Settings;
+    int Fps;  // 0: no waiting
+  };
+  const TCase cases[] = {
+      {{}, "", 60},
+      {{}, "MaxFPS = 20\r\n", 20},
+      {{}, "MaxFPS = fast\r\n", 60},  // no frame rate: the default
+      {{}, "MaxFPS = 0\r\n", 0},
+      {{"--max-fps", "30"}, "MaxFPS = 20\r\n", 30},
+      {{"--max-fps", "0"}, "", 0},
+      {{"--fixed-step"}, "", 0},  // the same run at any speed
+      {{"--fixed-step", "--max-fps", "25"}, "", 25},
+  };
+  for (const TCase& c : cases) {
+    WriteText(Data.File("rcssaver.ini"), c.Settings);
+    System.SleepsUntil.clear();
+    std::vector<std::string> arguments = {"--windowed", "--frames", "30"};
+    arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+    const uint64_t start = System.GetMicroseconds();
+    EXPECT_EQ(Run(arguments), 0);
+    const double elapsed = double(System.GetMicroseconds() - start);
+    const std::string what = c.Settings + (c.Arguments.empty() ? "" : c.Arguments.back());
+    if (c.Fps == 0) {
+      EXPECT_TRUE(System.SleepsUntil.empty()) << what;
+      continue;
+    }
+    EXPECT_EQ(System.SleepsUntil.size(), 30u) << what;
+    EXPECT_NEAR(elapsed, 30e6 / c.Fps, 30) << what;
+  }
+}
+
+TEST_F(ProgramTest, TheRunStatisticsAreWrittenAtTheEndHoweverTheRunEnds) {
+  const std::string file = Data.File("stats.json");
+  RunCounters.Shots = 7;  // from an earlier run in this process
+  EXPECT_EQ(Run({"--windowed", "--frames", "10", "--max-fps", "50", "--stats", file}), 0);
+  TJsonValue stats;
+  std::string error;
+  ASSERT_TRUE(ParseJson(ReadText(file), stats, error)) << error;
+  const auto field = [&stats](std::string_view name) { return JsonNumber(stats, name); };
+  EXPECT_EQ(field("frames"), 10);
+  EXPECT_DOUBLE_EQ(field("wall_seconds"), 0.2);
+  EXPECT_NEAR(field("fps_mean"), 50, 0.01);
+  EXPECT_NEAR(field("fps_p5"), 50, 0.5);
+  EXPECT_EQ(field("shots"), 0);
+  EXPECT_EQ(field("rss_peak_mb"), 120);
+  EXPECT_EQ(field("rss_end_mb"), 100);
+
+  // Closed as a termination signal closes it.
+  std::filesystem::remove(file);
+  System.Queue(WM_CLOSE);
+  EXPECT_EQ(Run({"--windowed", "--stats", file}), 0);
+  ASSERT_TRUE(ParseJson(ReadText(file), stats, error)) << error;
+  EXPECT_EQ(field("frames"), 1);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run({"--windowed", "--frames", "1", "--stats", Data.File("missing/stats.json")}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("missing/stats.json cannot be written"), std::string::npos);
 }
 
 TEST_F(ProgramTest, ExitStatus) {

@@ -41,6 +41,24 @@ TEST_F(DX8DeviceTest, WindowedStartTakesTheClientAreaAndDisplayFormat) {
   EXPECT_EQ(Window.ShowCommands, std::vector<int32_t>{show_command::Show});
 }
 
+TEST_F(DX8DeviceTest, AWindowWaitsForTheRetraceWhenThatKeepsToTheFrameRateLimit) {
+  struct TCase {
+    uint32_t Limit, Refresh, Interval;
+  };
+  const TCase cases[] = {
+      {0, 60, PresentInterval::Immediate},  // no limit
+      {60, 60, PresentInterval::Default},   {30, 60, PresentInterval::Default},
+      {61, 60, PresentInterval::Immediate}, {100, 144, PresentInterval::Default},
+      {60, 0, PresentInterval::Default},    {75, 0, PresentInterval::Immediate},  // 60 Hz assumed
+  };
+  for (const TCase& c : cases) {
+    Renderer->FrameRateLimit = c.Limit;
+    System->Script.DisplayMode.RefreshRate = c.Refresh;
+    ASSERT_EQ(StartWindowed(), start_result::Ok);
+    EXPECT_EQ(Device().Parameters().PresentationInterval, c.Interval) << c.Limit << " fps at " << c.Refresh << " Hz";
+  }
+}
+
 TEST_F(DX8DeviceTest, FullScreenStartsTakeTheModeAndRefuseOtherDepths) {
   EXPECT_EQ(Renderer->StartDevice(&Window, 800, 600, 8, true, 16, true, 0), start_result::Failed);
   EXPECT_TRUE(CallsStartingWith("CreateDevice").empty());

@@ -1,4 +1,4 @@
-// The world: fixed ticks with catch-up, pausing, random streams, deferred
+// The world: fixed ticks with a capped catch-up, pausing, random streams, deferred
 // deletion, look-ups, moving items, lights and messages.
 #include <gtest/gtest.h>
 
@@ -41,6 +41,23 @@ TEST_F(WorldTest, AFrameRunsTheDueTicksAndKeepsTheRemainder) {
   Clock.Now += 26;  // 31 ms due: one more tick
   World.Frame();
   EXPECT_EQ(World.TickCount, 4);
+}
+
+TEST_F(WorldTest, AfterAStallAFrameCatchesUpASecondOfTicksAndSkipsTheRest) {
+  const uint32_t start = World.ProcessTime;
+  Clock.Now = start + 10 * 60 * 1000 + 7;  // ten minutes stopped, 7 ms into a tick
+  World.Frame();
+  EXPECT_EQ(World.TickCount, 33) << "1000 ms of 30 ms ticks";
+  EXPECT_EQ(World.Now - World.ProcessTime, 7u) << "the skipped time is whole ticks";
+  Clock.Now += 30;
+  World.Frame();
+  EXPECT_EQ(World.TickCount, 34) << "then the ticks follow the clock again";
+
+  World.TickLength = 2500;  // longer than the limit: still one tick a frame
+  Clock.Now += 60000;
+  World.Frame();
+  EXPECT_EQ(World.TickCount, 35);
+  EXPECT_LT(World.Now - World.ProcessTime, 2500u);
 }
 
 TEST_F(WorldTest, TicksRunWhileTheRendererCannotDraw) {

@@ -27,6 +27,8 @@ class TApp {
   virtual void InitLinks();
   // One frame.
   virtual void Step() = 0;
+  // The frames a second the frame loop keeps to outside preview; 0 for no limit.
+  virtual int32_t FrameRateLimit() const { return 0; }
   // Every window message; the base hands it to the starter's filter.
   virtual TLResult HandleMessage(uint32_t message, TWParam wParam, TLParam lParam);
   // Opens the link's target, or the name itself when it is no link with a target.
@@ -38,6 +40,9 @@ class TApp {
   std::string Title;
   std::string Name;  // lower-case base name of the settings and data files
   std::unique_ptr<TConfig> Links;
+  // An output the run was asked for (a screenshot) could not be written: the
+  // program ends with a failure status.
+  bool OutputFailed = false;
 };
 
 // The one application, while it exists.

@@ -46,6 +46,12 @@ bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
 
 }  // namespace
 
+int32_t ParseFrameRate(const std::string& text) {
+  if (text == "0") return 0;
+  const int32_t rate = ParseCount(text, kMaxFrameRate);
+  return rate > 0 ? rate : -1;
+}
+
 TCommandLine ReadCommandLine(const std::vector<std::string>& arguments,
                              const std::string& xscreensaverWindow) {
   TCommandLine line;
@@ -82,6 +88,14 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments,
     } else if (argument == "--seed") {
       line.HasSeed = ParseSeed(value, line.Seed);
       if (!line.HasSeed) line.Error = "--seed needs a whole number from 0 to 4294967295";
+      ++i;
+    } else if (argument == "--max-fps") {
+      line.MaxFps = ParseFrameRate(value);
+      if (line.MaxFps < 0) line.Error = "--max-fps needs a frame rate from 0 (no limit) to 1000";
+      ++i;
+    } else if (argument == "--stats") {
+      line.Stats = value;
+      if (value.empty()) line.Error = "--stats needs a file name";
       ++i;
     } else if (argument == "--level") {
       line.Level = value;
@@ -161,6 +175,10 @@ std::string CommandLineHelp(const std::string& programName) {
          "  --fixed-step      advance the clock by one tick (30 ms) every frame, so\n"
          "                    a run is the same every time\n"
          "  --seed N          start the random draws from N (0 .. 4294967295)\n"
+         "  --max-fps N       draw at most N frames a second (0: no limit); overrides\n"
+         "                    the MaxFPS setting (60). --fixed-step runs are not\n"
+         "                    limited unless this is given\n"
+         "  --stats F         write the run's statistics to the JSON file F at the end\n"
          "  --help            this text\n"
          "\n"
          "The installation folder is --data, else $RCSSAVER_HOME, else the folder data\n"

@@ -30,6 +30,8 @@ struct TCommandLine {
   uint32_t Seed = 0;
   std::string Level;  // --level ID: the level (identifier or number) to show first
   std::string Scene;  // --scene FILE.vsd: a scene shown with the orbit camera instead of a level
+  int32_t MaxFps = -1;  // --max-fps N: the frame-rate limit (0 none); -1 when not given
+  std::string Stats;    // --stats FILE.json: the run statistics written at the end
   bool ShowFps = false;  // -fps (XScreenSaver's switch): the frame-rate label shown from the start
   bool Help = false;
   std::string Error;  // non-empty when the command line cannot be used
@@ -39,6 +41,11 @@ struct TCommandLine {
 // XSCREENSAVER_WINDOW variable: when set, full-screen mode draws into that window.
 TCommandLine ReadCommandLine(const std::vector<std::string>& arguments,
                              const std::string& xscreensaverWindow);
+
+// A frame-rate limit (--max-fps, the MaxFPS setting): a whole number from 0 (no
+// limit) to kMaxFrameRate; -1 for any other text.
+inline constexpr int32_t kMaxFrameRate = 1000;
+int32_t ParseFrameRate(const std::string& text);
 
 // The --help text.
 std::string CommandLineHelp(const std::string& programName);

@@ -51,6 +51,7 @@ void RegisterVideoSettings(TConfig& config) {
   config.AddChoiceOption("ZBufferDepth", "16 bit", kColorDepthNames);
   config.AddChoiceOption("Detail", "High", kDetailNames);
   config.AddChoiceOption("Specular", "Quality", kSpecularNames);
+  config.AddOption("MaxFPS", kDefaultMaxFps);
 }
 
 void RegisterSoundSettings(TConfig& config) {

@@ -14,6 +14,8 @@ extern const std::vector<std::string> kSpecularNames;    // "None", "Fast", "Qua
 extern const std::vector<std::string> kDetailNames;      // "Low", "High"
 // The kinds of a player slot, by index: "Off", "", "Human", "Easy", "Medium", "Hard".
 extern const std::vector<std::string> kPlayerKindNames;
+// The frame-rate limit of a first start.
+inline constexpr const char* kDefaultMaxFps = "60";
 
 // "FirstStart".
 void RegisterFirstStartSettings(TConfig& config);
@@ -22,7 +24,8 @@ void RegisterGamePlayerSettings(TConfig& config);
 // The engine's own player settings, which the game replaces: "PlayerNameEdit",
 // "MouseSensitivity", "MouseCameraControl".
 void RegisterEnginePlayerSettings(TConfig& config);
-// "VideoMode" (1024x768 selected), "ColorDepth" (16 bit selected), "ZBufferDepth", "Detail", "Specular".
+// "VideoMode" (1024x768 selected), "ColorDepth" (16 bit selected), "ZBufferDepth", "Detail",
+// "Specular", "MaxFPS" (the frame-rate limit, 0 for none).
 void RegisterVideoSettings(TConfig& config);
 // "SoundVolume", "MusicVolume".
 void RegisterSoundSettings(TConfig& config);

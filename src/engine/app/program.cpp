@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "basics/run_counters.h"
 #include "engine/app/app.h"
+#include "engine/app/frame_pacer.h"
 #include "engine/app/installation_folder.h"
+#include "engine/app/run_stats.h"
 #include "engine/app/screen_saver_starter.h"
 
 namespace {
@@ -27,9 +30,10 @@ int RunProgram(TWindowSystem& system, const std::vector<std::string>& arguments,
     return 0;
   }
 
-  // The screenshot is named from where the program was started.
+  // The output files are named from where the program was started.
   if (!commandLine.Screenshot.empty())
     commandLine.Screenshot = std::filesystem::absolute(commandLine.Screenshot).string();
+  if (!commandLine.Stats.empty()) commandLine.Stats = std::filesystem::absolute(commandLine.Stats).string();
   // The data files are opened relative to the installation folder.
   const std::string folder = FindInstallationFolder(commandLine.DataFolder, system);
   std::error_code error;
@@ -38,6 +42,7 @@ int RunProgram(TWindowSystem& system, const std::vector<std::string>& arguments,
     std::cerr << kProgramAppName << ": cannot use the installation folder " << folder << " ("
               << error.message() << ")\n";
 
+  RunCounters = TRunCounters{};
   TScreenSaverStarter starter(system, kProgramTitle, AppWindowProc, commandLine);
   starter.AppName = kProgramAppName;
   starter.InInstallationFolder = !error;
@@ -46,14 +51,26 @@ int RunProgram(TWindowSystem& system, const std::vector<std::string>& arguments,
   const bool setUpFailed =
       starter.Terminated && starter.Mode != TSaverMode::Configure && !starter.SecondInstance;
 
-  // Decided once: only a preview is paced. A frame in progress always completes.
-  const uint32_t pause = starter.Mode == TSaverMode::Preview ? kPreviewFramePause : 0;
+  // Decided once: a preview pauses between frames, the other modes keep to the
+  // frame-rate limit. A frame in progress always completes.
+  const bool preview = starter.Mode == TSaverMode::Preview;
+  TFramePacer pacer(system, preview ? 0 : app->FrameRateLimit());
+  TRunStats stats(system);
   int32_t frames = 0;
   while (!starter.Terminated) {
     app->Step();
     if (commandLine.Frames > 0 && ++frames >= commandLine.Frames) starter.Terminated = true;
-    if (pause > 0) system.Sleep(pause);
+    if (preview)
+      system.Sleep(kPreviewFramePause);
+    else
+      pacer.EndFrame();
+    stats.EndFrame();
+  }
+  bool outputFailed = app->OutputFailed;
+  if (!commandLine.Stats.empty() && !stats.Write(commandLine.Stats)) {
+    std::cerr << kProgramAppName << ": the run statistics " << commandLine.Stats << " cannot be written\n";
+    outputFailed = true;
   }
   app.reset();
-  return setUpFailed ? 1 : 0;
+  return setUpFailed || outputFailed ? 1 : 0;
 }

@@ -19,7 +19,9 @@ using TAppFactory =
     std::function<std::unique_ptr<TApp>(const std::string& title, TScreenSaverStarter& starter)>;
 
 // Runs the program with the given arguments (the first is the program file) until a
-// stop rule ends it. The exit status: 0, also for the configuration mode and a second
-// instance; 1 when the application's set-up failed; 2 for a bad command line.
+// stop rule ends it, pacing the frames, and writes the run statistics when asked to
+// (--stats). The exit status: 0, also for the configuration mode and a second
+// instance; 1 when the application's set-up failed or an output file (screenshot,
+// statistics) could not be written; 2 for a bad command line.
 int RunProgram(TWindowSystem& system, const std::vector<std::string>& arguments,
                const TAppFactory& makeApp);

@@ -14,7 +14,9 @@
 #include "engine/app/screen_saver_starter.h"
 #include "engine/app/update_databases.h"
 #include "basics/file_stream.h"
+#include "basics/run_counters.h"
 #include "engine/audio/dx8_audio_manager.h"
+#include "engine/fx/particle_meshes.h"
 #include "engine/input/input_events.h"
 #include "engine/input/win32_controller.h"
 #include "engine/pixels/pixel_image.h"
@@ -115,6 +117,8 @@ void TVeskApp::Create() {
   Controller = std::make_unique<TWin32Controller>(System(), Window);
   Audio = std::make_unique<TDX8AudioManager>(Platform_.Sound, World->Resources.get(),
                                              [this] { return System().GetTickCount(); });
+  // Many machines a saver runs on have no sound: one line, no more.
+  if (Platform_.Sound != nullptr && !Audio->Ready) std::cerr << Name << ": no sound device, running silent\n";
   FullScreenModeIndex = 4;
   if (StartRenderer()) Starter->Terminated = false;
 
@@ -153,6 +157,7 @@ void TVeskApp::CreateRenderer() {
   Renderer_ = std::make_unique<TDX8Renderer>(World->Resources.get(), Commands.get(), std::move(graphics), System());
   World->Renderer = Renderer_.get();
   Renderer_->WindowedStyle = Starter->WindowStyle;
+  Renderer_->FrameRateLimit = uint32_t(FrameRateLimit());
   RenderWindow_ = std::make_unique<TAppRenderWindow>(System(), Window);
 }
 
@@ -345,6 +350,7 @@ void TVeskApp::Step() {
   }
   if (Starter->Terminated || !World || !Renderer_) return;
   World->Frame();
+  RunCounters.NoteParticles(TParticlesMesh::LiveTotal);
   ProcessWorldEvents(World->Notifications);
   Renderer_->SetCamera(CurrentCamera);
   if (!Options.Screenshot.empty() && FrameNumber == Options.Frames) WriteScreenshot();
@@ -357,6 +363,7 @@ void TVeskApp::WriteScreenshot() {
   TRgbImage frame;
   if (!Renderer_->CaptureFrame(frame) || WritePngFile(Options.Screenshot, ToPixelImage(frame), false) != kStatusOk) {
     std::cerr << Name << ": the screenshot " << Options.Screenshot << " cannot be written\n";
+    OutputFailed = true;
     return;
   }
   std::cout << Name << ": frame " << FrameNumber << " written to " << Options.Screenshot << '\n';

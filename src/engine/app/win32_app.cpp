@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "engine/app/app_starter.h"
+#include "engine/app/default_settings.h"
+#include "engine/app/screen_saver_starter.h"
 #include "engine/app/settings_location.h"
 
 namespace {
@@ -57,6 +59,18 @@ void TWin32App::Step() {
     if (IdleSleep >= 0) system.Sleep(static_cast<uint32_t>(IdleSleep));
     Active = system.ActiveWindow() == Starter->Handle;
   }
+}
+
+int32_t TWin32App::FrameRateLimit() const {
+  if (const auto* saver = dynamic_cast<const TScreenSaverStarter*>(Starter)) {
+    if (saver->CommandLine.MaxFps >= 0) return saver->CommandLine.MaxFps;
+    // A run on the fixed clock is the same at any speed: it need not wait.
+    if (saver->CommandLine.FixedStep) return 0;
+  }
+  TOption option;
+  if (Config != nullptr) Config->GetOption("MaxFPS", option);
+  const int32_t rate = ParseFrameRate(option.Value);
+  return rate >= 0 ? rate : ParseFrameRate(kDefaultMaxFps);
 }
 
 TLResult TWin32App::HandleMessage(uint32_t message, TWParam wParam, TLParam lParam) {

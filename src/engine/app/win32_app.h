@@ -17,6 +17,9 @@ class TWin32App : public TApp {
   // Takes at most one message and dispatches it (WM_QUIT ends the program); while
   // inactive and idle, sleeps IdleSleep and checks the activation again.
   void Step() override;
+  // --max-fps, else none for a --fixed-step run, else the "MaxFPS" setting (its
+  // default when the value is no frame rate).
+  int32_t FrameRateLimit() const override;
   // WM_CLOSE ends the program without asking the starter; WM_ACTIVATEAPP tracks Active.
   TLResult HandleMessage(uint32_t message, TWParam wParam, TLParam lParam) override;
   // Registers the defaults, then reads IniFileName over them.

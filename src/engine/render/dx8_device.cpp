@@ -10,6 +10,8 @@
 namespace {
 
 constexpr uint32_t kLostRetryMilliseconds = 100;
+// When the display does not tell its own.
+constexpr uint32_t kAssumedRefreshRate = 60;
 
 TDeviceFormat BackBufferFormat(uint16_t colorDepth) {
   switch (colorDepth) {
@@ -127,6 +129,8 @@ int32_t TDX8Renderer::StartDevice(TRenderWindow* window, uint16_t width, uint16_
     if (!Succeeded(System_->GetAdapterDisplayMode(0, mode))) return start_result::Failed;
     parameters.BackBufferFormat = mode.Format;
     parameters.SwapEffect = TSwapEffect::Flip;
+    const uint32_t refresh = mode.RefreshRate != 0 ? mode.RefreshRate : kAssumedRefreshRate;
+    if (FrameRateLimit == 0 || FrameRateLimit > refresh) parameters.PresentationInterval = PresentInterval::Immediate;
   }
   parameters.Flags = 0;
   parameters.Windowed = !fullScreen;

@@ -225,6 +225,9 @@ class TRenderer {
   TCommandQueue* CommandQueue;  // not owned
   TRenderWindow* Window = nullptr;
   uint32_t WindowedStyle = window_style::OverlappedWindow;
+  // The frames a second the application keeps to (0 for no limit): a window's frames
+  // wait for the vertical retrace unless that would hold them below the limit.
+  uint32_t FrameRateLimit = 0;
   TFilterFunction MipBuilder = nullptr;
   float MipBuilderParameter = 0.5f;
   TRect WindowRect;  // saved outer rectangle for windowed mode

@@ -2,10 +2,12 @@
 // frame (drawing, then the due ticks), the tick and the queues.
 #include "engine/world/world.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "basics/assertion.h"
+#include "basics/run_counters.h"
 #include "engine/render/render_streams.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resource_manager.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr uint32_t kRandomMultiplier = 97781173u;
 constexpr int32_t kDefaultTickLength = 30;
+constexpr uint32_t kMaxCatchUp = 1000;  // ms of ticks one frame may run
 
 uint32_t SteadyMilliseconds() {
   const auto since = std::chrono::steady_clock::now().time_since_epoch();
@@ -104,7 +107,16 @@ void TWorld::Frame() {
   if (Renderer && Renderer->Active &&
       (Renderer->RendererState == renderer_state::Running || Renderer->RendererState == renderer_state::DeviceReady))
     DrawScene();
-  while (After(Now, ProcessTime + TickStep(TickLength))) Tick();
+  // After a stall (a blocked display, a stopped process) the simulation catches up
+  // at most kMaxCatchUp of ticks; the rest of the time is skipped.
+  const uint32_t limit = std::max<uint32_t>(1, kMaxCatchUp / TickStep(TickLength));
+  for (uint32_t ticks = 0; After(Now, ProcessTime + TickStep(TickLength)); ++ticks) {
+    if (ticks == limit) {
+      ProcessTime += (Now - ProcessTime) / TickStep(TickLength) * TickStep(TickLength);
+      break;
+    }
+    Tick();
+  }
 }
 
 void TWorld::DrawScene() {
@@ -135,6 +147,7 @@ void TWorld::Tick() {
   TCommandQueue& events = Process();
   if (AfterTick) AfterTick(events);
   ProcessTime += TickStep(TickLength);
+  ++RunCounters.Ticks;
 }
 
 TCommandQueue& TWorld::Process() {

@@ -163,7 +163,8 @@ class TWorld {
   // ---- Time ----
   // One simulation step: the processed root items, the world's Process, AfterTick.
   virtual void Tick();
-  // Draws the scene (when the renderer can draw), then runs the due ticks.
+  // Draws the scene (when the renderer can draw), then runs the due ticks: at most a
+  // second of them, the time beyond that is skipped.
   virtual void Frame();
   // Handles the tick's events: empties Events and returns it.
   virtual TCommandQueue& Process();

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "basics/file_stream.h"
+#include "basics/run_counters.h"
 #include "engine/actors/item_ref.h"
 #include "engine/app/app_starter.h"
 #include "engine/app/default_settings.h"
@@ -201,6 +202,7 @@ void TLevelShowApp::ProcessWorldEvents(TCommandQueue& queue) {
         item_ref::Take(*World, command.Args[1]);
         break;
       case game_command::ExplosionStarted:
+        ++RunCounters.Explosions;
         Shake(20, command.Single(0));
         break;
       case game_command::GameOver:

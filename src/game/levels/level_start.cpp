@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basics/file_stream.h"
+#include "basics/run_counters.h"
 #include "engine/terrain/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "engine/world/scene_file.h"
@@ -97,5 +98,6 @@ TLevelStartResult StartLevel(TGameWorld& World, THCNMap& HeightMap, const TLevel
     if (TItem* place = places->Child(player.Place)) player.Tank = World.AddTank(0, place->GetWorldPosition());
   }
   HeightMap.UpdateNormals({0, 0, HeightMap.Width - 1, HeightMap.Depth - 1});
+  ++RunCounters.LevelsStarted;
   return TLevelStartResult::Started;
 }

@@ -86,6 +86,15 @@ void TFakeWindowSystem::Sleep(uint32_t milliseconds) {
   Ticks += milliseconds;
 }
 
+void TFakeWindowSystem::SleepUntil(uint64_t microseconds) {
+  SleepsUntil.push_back(microseconds);
+  const uint64_t now = GetMicroseconds();
+  if (microseconds <= now) return;
+  const uint64_t later = uint64_t(SubTickMicroseconds) + (microseconds - now);
+  Ticks += uint32_t(later / 1000);
+  SubTickMicroseconds = uint32_t(later % 1000);
+}
+
 void TFakeWindowSystem::MessageBox(const std::string& text, const std::string& caption) {
   MessageBoxes.push_back(caption + ": " + text);
 }

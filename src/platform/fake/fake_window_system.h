@@ -31,6 +31,8 @@ class TFakeWindowSystem : public TWindowSystem {
   bool RunningElsewhere = false;  // another process holds every window class
   bool FailWindowCreation = false;
   uint32_t Ticks = 1000;          // Sleep advances it
+  uint32_t SubTickMicroseconds = 0;  // below Ticks: 0 .. 999; SleepUntil advances both
+  TMemoryUse Memory{100 << 20, 120 << 20};
   uint8_t KeyState[256] = {};     // GetKeyboardState's answer: 0x80 while down
   TPoint Cursor{512, 384};        // screen coordinates; SetCursorPos moves it
 
@@ -41,6 +43,7 @@ class TFakeWindowSystem : public TWindowSystem {
   std::vector<std::string> OpenedLinks;
   std::vector<std::string> ActivationsSent;  // class names FindRunning activated
   std::vector<uint32_t> Sleeps;
+  std::vector<uint64_t> SleepsUntil;  // every SleepUntil's target
   TWindowHandle Active = 0;
   bool ScreenSaverRunning = false;
   std::vector<TPoint> CursorMoves;  // every SetCursorPos
@@ -68,12 +71,16 @@ class TFakeWindowSystem : public TWindowSystem {
                          TLParam lParam) override;
   uint32_t GetTickCount() override { return Ticks; }
   void Sleep(uint32_t milliseconds) override;
+  // Ticks in microseconds, plus SubTickMicroseconds.
+  uint64_t GetMicroseconds() override { return uint64_t(Ticks) * 1000 + SubTickMicroseconds; }
+  void SleepUntil(uint64_t microseconds) override;
   void MessageBox(const std::string& text, const std::string& caption) override;
   void OpenLink(const std::string& target) override { OpenedLinks.push_back(target); }
   bool FindRunning(const std::string& className, bool activate) override;
   std::string GetEnvironment(const std::string& name) override;
   std::string ProgramFolder() override { return ProgramFolderPath; }
   bool IsFolderWritable(const std::string&) override { return FoldersWritable; }
+  TMemoryUse MemoryUse() override { return Memory; }
   void GetKeyboardState(uint8_t keys[256]) override;
   bool IsKeyDownNow(uint8_t key) override { return (KeyState[key] & 0x80) != 0; }
   TPoint GetCursorPos() override { return Cursor; }

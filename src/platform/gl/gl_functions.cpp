@@ -21,5 +21,9 @@ bool TGLFunctions::Load() {
                Find(DrawRangeElements, "glDrawRangeElements") & Find(BlendEquation, "glBlendEquation") &
                Find(SecondaryColorPointer, "glSecondaryColorPointer");
   Find(ProvokingVertex, "glProvokingVertex");
+  // A look-up may succeed for what the driver does not offer: the extension decides.
+  const bool fences = SDL_GL_ExtensionSupported("GL_ARB_sync") && Find(FenceSync, "glFenceSync") &&
+                      Find(ClientWaitSync, "glClientWaitSync") && Find(DeleteSync, "glDeleteSync");
+  if (!fences) FenceSync = nullptr;
   return found;
 }

@@ -19,6 +19,10 @@ struct TGLFunctions {
   PFNGLBLENDEQUATIONPROC BlendEquation = nullptr;
   PFNGLSECONDARYCOLORPOINTERPROC SecondaryColorPointer = nullptr;
   PFNGLPROVOKINGVERTEXPROC ProvokingVertex = nullptr;  // optional
+  // Fences (GL 3.2 or ARB_sync); FenceSync is null when the context has none.
+  PFNGLFENCESYNCPROC FenceSync = nullptr;
+  PFNGLCLIENTWAITSYNCPROC ClientWaitSync = nullptr;
+  PFNGLDELETESYNCPROC DeleteSync = nullptr;
 
   // Looks every entry point up in the current context; false when a required one is missing.
   bool Load();

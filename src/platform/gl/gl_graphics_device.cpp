@@ -14,6 +14,9 @@
 
 namespace {
 
+// A frame that takes longer to draw is not waited for any further.
+constexpr GLuint64 kFrameWaitNanoseconds = 1000000000;
+
 bool SupportedDepthFormat(TDeviceFormat format) {
   return format == TDeviceFormat::D16 || format == TDeviceFormat::D24S8 || format == TDeviceFormat::D24X8;
 }
@@ -73,6 +76,8 @@ void TGLGraphicsDevice::DestroyContext() {
   for (auto& [id, buffer] : Resource.Buffers()) buffer.Native = 0;
   WhiteTexture = 0;
   Sent.Forget();
+  if (QueuedFrame) Gl.DeleteSync(QueuedFrame);
+  QueuedFrame = nullptr;
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(Context));
   Context = nullptr;
 }
@@ -147,7 +152,25 @@ TDeviceResult TGLGraphicsDevice::Present() {
   if (!Drawable()) return TDeviceResult::DeviceLost;
   if (CaptureFrames) ReadBackBuffer(Presented);
   SDL_GL_SwapWindow(Window);
+  LimitQueuedFrames();
   return TDeviceResult::Ok;
+}
+
+// A window's swap hands the frame to the display, and the driver keeps its queue
+// short. An offscreen surface (an EGL pbuffer) swaps nothing: a software driver
+// then queues frame after frame of commands, with every buffer storage they read,
+// and memory grows without end. So at most one frame stays queued.
+void TGLGraphicsDevice::LimitQueuedFrames() {
+  if (!Gl.FenceSync) {
+    glFinish();
+    return;
+  }
+  GLsync frame = Gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (QueuedFrame) {
+    Gl.ClientWaitSync(QueuedFrame, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNanoseconds);
+    Gl.DeleteSync(QueuedFrame);
+  }
+  QueuedFrame = frame;
 }
 
 TDeviceResult TGLGraphicsDevice::BeginScene() { return TDeviceResult::Ok; }

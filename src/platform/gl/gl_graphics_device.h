@@ -112,6 +112,8 @@ class TGLGraphicsDevice : public TGraphicsDevice {
   const uint8_t* BlendVertices(const TDeviceBuffer& source, const TVertexLayout& layout, uint32_t first, uint32_t count);
   void BindVertexArrays(const TVertexLayout& layout, uint32_t stride, const uint8_t* base);
   bool Drawable() const { return Context != nullptr && !Lost; }
+  // After a swap: waits until the frame before this one is drawn.
+  void LimitQueuedFrames();
 
   SDL_Window* Window;
   void* Context = nullptr;
@@ -130,4 +132,5 @@ class TGLGraphicsDevice : public TGraphicsDevice {
   std::vector<uint8_t> BlendedVertices;
   bool CaptureFrames = false;
   TRgbImage Presented;
+  GLsync QueuedFrame = nullptr;  // the fence after the last frame presented
 };

@@ -4,6 +4,9 @@
 #include "basics/assertion.h"
 #include "platform/openal/openal_context.h"
 #include "platform/openal/openal_sound_device.h"
+#include "platform/openal/quiet_sound_libraries.h"
+
+TOpenALSoundSystem::TOpenALSoundSystem() { QuietSoundLibraries(); }
 
 TSoundResult TOpenALSoundSystem::OpenDefaultDevice(std::unique_ptr<TSoundDevice>& device) {
   ALCdevice* output = alcOpenDevice(nullptr);

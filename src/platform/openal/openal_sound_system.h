@@ -11,6 +11,9 @@ class TOpenALContext;
 
 class TOpenALSoundSystem final : public TSoundSystem {
  public:
+  // Quiets the libraries' own messages (QuietSoundLibraries): make it before the
+  // process's first OpenAL call.
+  TOpenALSoundSystem();
   // NoDevice when there is no sound card or no sound server.
   TSoundResult OpenDefaultDevice(std::unique_ptr<TSoundDevice>& device) override;
 };

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/sdl/process_memory.h"
 #include "platform/sdl/sdl_key_state.h"
 #include "platform/sdl/sdl_messages.h"
 #include "platform/sdl/single_instance.h"
@@ -348,6 +349,16 @@ bool TSdlWindowSystem::FindRunning(const std::string& className, bool activate) 
   return TSingleInstance::Notify(className, activate);
 }
 
+uint64_t TSdlWindowSystem::GetMicroseconds() {
+  auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
+void TSdlWindowSystem::SleepUntil(uint64_t microseconds) {
+  // A timed sleep on the steady clock: the thread waits in the kernel.
+  std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(microseconds)));
+}
+
 std::string TSdlWindowSystem::GetEnvironment(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   return value != nullptr ? value : "";
@@ -395,6 +406,8 @@ int32_t TSdlWindowSystem::ShowCursor(bool show) {
 void TSdlWindowSystem::ClipCursor(const TRect* rect) {
   Clip_.reset();
   if (rect != nullptr) Clip_ = *rect;
+TMemoryUse TSdlWindowSystem::MemoryUse() { return ReadProcessMemoryUse(); }
+
   const TWindowHandle main = MainWindow();
   if (main == 0) return;
   // SDL confines the cursor per window: the part of the rectangle over the main

@@ -53,12 +53,15 @@ class TSdlWindowSystem : public TWindowSystem {
   std::string GetEnvironment(const std::string& name) override;
   std::string ProgramFolder() override;
   bool IsFolderWritable(const std::string& folder) override;
+  uint64_t GetMicroseconds() override;
+  void SleepUntil(uint64_t microseconds) override;
   void GetKeyboardState(uint8_t keys[256]) override;
   bool IsKeyDownNow(uint8_t key) override;
   TPoint GetCursorPos() override;
   void SetCursorPos(TPoint point) override;
   int32_t ShowCursor(bool show) override;
   void ClipCursor(const TRect* rect) override;
+  TMemoryUse MemoryUse() override;
   TRect GetClipCursor() override;
   TRect GetWindowRect(TWindowHandle window) override;
 

@@ -1,0 +1,76 @@
+// Frame-time histogram, percentiles and the --stats file.
+#include "engine/app/run_stats.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "basics/atomic_file.h"
+#include "basics/data_stream.h"
+#include "basics/run_counters.h"
+#include "platform/window_system.h"
+
+namespace {
+
+// To the given number of decimals, as written: 101.1 rather than 101.10000000000001.
+double Rounded(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return std::round(value * scale) / scale;
+}
+
+double Megabytes(uint64_t bytes) { return Rounded(double(bytes) / (1024 * 1024), 1); }
+
+TJsonValue Count(uint64_t value) { return TJsonValue(double(value)); }
+
+}  // namespace
+
+TRunStats::TRunStats(TWindowSystem& system) : System_(system), FrameTimes_(size_t(kBins), 0) {
+  Start_ = LastFrameEnd_ = System_.GetMicroseconds();
+}
+
+void TRunStats::EndFrame() {
+  const uint64_t now = System_.GetMicroseconds();
+  const uint64_t elapsed = std::max<uint64_t>(now - LastFrameEnd_, 1);
+  LastFrameEnd_ = now;
+  ++Frames_;
+  const auto bin = int32_t(std::log2(double(elapsed)) * kBinsPerOctave);
+  ++FrameTimes_[size_t(std::clamp(bin, 0, kBins - 1))];
+}
+
+TJsonValue TRunStats::Summary() const {
+  const double seconds = double(System_.GetMicroseconds() - Start_) / 1e6;
+  // The 95th percentile of the frame times, at its bin's middle.
+  double p5 = 0;
+  const uint64_t wanted = (Frames_ * 95 + 99) / 100;
+  uint64_t counted = 0;
+  for (int32_t bin = 0; bin < kBins && Frames_ > 0; ++bin) {
+    counted += FrameTimes_[size_t(bin)];
+    if (counted < wanted) continue;
+    p5 = 1e6 / std::exp2((bin + 0.5) / kBinsPerOctave);
+    break;
+  }
+  const TMemoryUse memory = System_.MemoryUse();
+  TJsonValue summary = TJsonValue::Object();
+  summary.Set("frames", Count(Frames_));
+  summary.Set("wall_seconds", Rounded(seconds, 3));
+  summary.Set("fps_mean", seconds > 0 ? Rounded(double(Frames_) / seconds, 2) : 0.0);
+  summary.Set("fps_p5", Rounded(p5, 2));
+  summary.Set("ticks", Count(RunCounters.Ticks));
+  summary.Set("games_started", Count(RunCounters.GamesStarted));
+  summary.Set("games_finished", Count(RunCounters.GamesFinished));
+  summary.Set("levels_started", Count(RunCounters.LevelsStarted));
+  summary.Set("shots", Count(RunCounters.Shots));
+  summary.Set("hits", Count(RunCounters.Hits));
+  summary.Set("explosions", Count(RunCounters.Explosions));
+  summary.Set("particles_peak", Count(RunCounters.ParticlesPeak));
+  summary.Set("rss_peak_mb", Megabytes(std::max(memory.PeakResidentBytes, memory.ResidentBytes)));
+  summary.Set("rss_end_mb", Megabytes(memory.ResidentBytes));
+  return summary;
+}
+
+bool TRunStats::Write(const std::string& fileName) const {
+  const std::string text = WriteJson(Summary());
+  const int status = WriteFileAtomically(fileName, [&text](TDStream& stream) {
+    return stream.Write(text.data(), int32_t(text.size()));
+  });
+  return status == kStatusOk;
+}

@@ -1,0 +1,41 @@
+// The run statistics of --stats: frames and their times kept by the frame loop in a
+// fixed histogram (no allocation per frame), the run counters of the simulation
+// (basics/run_counters.h) and the process's memory, summed up as one JSON object.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "basics/json.h"
+
+class TWindowSystem;
+
+class TRunStats {
+ public:
+  // Frame times fall into bins 2^(1/64) apart (about 1 %), from 1 µs to 2^30 µs.
+  static constexpr int32_t kBinsPerOctave = 64;
+  static constexpr int32_t kBins = 30 * kBinsPerOctave;
+
+  // The frames start now. The run counters are the program entry's to clear.
+  explicit TRunStats(TWindowSystem& system);
+
+  // A frame ended now (its pacing included).
+  void EndFrame();
+
+  // frames, wall_seconds, fps_mean, fps_p5 (the rate 95 % of the frames reach),
+  // ticks, games_started, games_finished, levels_started, shots, hits, explosions,
+  // particles_peak, rss_peak_mb, rss_end_mb; the run ends now.
+  TJsonValue Summary() const;
+  // The summary, written atomically; false when the file cannot be written.
+  bool Write(const std::string& fileName) const;
+
+  uint64_t Frames() const { return Frames_; }
+
+ private:
+  TWindowSystem& System_;
+  uint64_t Start_ = 0;
+  uint64_t LastFrameEnd_ = 0;
+  uint64_t Frames_ = 0;
+  std::vector<uint32_t> FrameTimes_;  // kBins counts
+};

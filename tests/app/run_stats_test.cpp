@@ -1,0 +1,61 @@
+// The run statistics on the fake clock: frame rates from the frame-time histogram,
+// the run counters and the memory figures.
+#include <gtest/gtest.h>
+
+#include "app_test_support.h"
+#include "basics/run_counters.h"
+#include "engine/app/run_stats.h"
+#include "platform/fake/fake_window_system.h"
+
+namespace {
+
+// Frames of the given milliseconds each.
+void Frames(TFakeWindowSystem& system, TRunStats& stats, int count, uint32_t milliseconds) {
+  for (int i = 0; i < count; ++i) {
+    system.Ticks += milliseconds;
+    stats.EndFrame();
+  }
+}
+
+TEST(RunStatsTest, TheFifthPercentileRateIsThatOfTheSlowestTwentiethOfTheFrames) {
+  struct TCase {
+    int SlowFrames;  // of 100; the others take 10 ms, these 50 ms
+    double Fps5;
+  };
+  for (const TCase& c : {TCase{10, 20}, TCase{4, 100}, TCase{0, 100}, TCase{100, 20}}) {
+    TFakeWindowSystem system;
+    TRunStats stats(system);
+    Frames(system, stats, 100 - c.SlowFrames, 10);
+    Frames(system, stats, c.SlowFrames, 50);
+    const TJsonValue summary = stats.Summary();
+    const double seconds = (100 - c.SlowFrames) * 0.01 + c.SlowFrames * 0.05;
+    EXPECT_EQ(JsonNumber(summary, "frames"), 100);
+    EXPECT_DOUBLE_EQ(JsonNumber(summary, "wall_seconds"), seconds);
+    EXPECT_NEAR(JsonNumber(summary, "fps_mean"), 100 / seconds, 0.01);
+    EXPECT_NEAR(JsonNumber(summary, "fps_p5"), c.Fps5, c.Fps5 * 0.011) << c.SlowFrames << " slow frames";
+  }
+}
+
+TEST(RunStatsTest, TheSummaryCarriesTheCountersAndTheMemory) {
+  RunCounters = TRunCounters{};
+  TFakeWindowSystem system;
+  system.Memory = {uint64_t(150) << 20, uint64_t(200) << 20};
+  TRunStats stats(system);
+  ++RunCounters.Ticks;
+  RunCounters.Shots += 3;
+  for (int64_t alive : {20, 5, 30, 0, -1}) RunCounters.NoteParticles(alive);
+  const TJsonValue summary = stats.Summary();
+  EXPECT_EQ(JsonNumber(summary, "frames"), 0);
+  EXPECT_EQ(JsonNumber(summary, "fps_mean"), 0);
+  EXPECT_EQ(JsonNumber(summary, "fps_p5"), 0);
+  EXPECT_EQ(JsonNumber(summary, "ticks"), 1);
+  EXPECT_EQ(JsonNumber(summary, "shots"), 3);
+  EXPECT_EQ(JsonNumber(summary, "particles_peak"), 30);
+  EXPECT_EQ(JsonNumber(summary, "rss_peak_mb"), 200);
+  EXPECT_EQ(JsonNumber(summary, "rss_end_mb"), 150);
+  for (const char* zero : {"games_started", "games_finished", "levels_started", "hits", "explosions"})
+    EXPECT_EQ(JsonNumber(summary, zero), 0) << zero;
+  EXPECT_EQ(summary.Members().size(), 14u);
+}
+
+}  // namespace
