@@ -64,7 +64,7 @@ TPixelImage SmokePuff(const TTextureRequest& R) {
     }
     low /= std::max(shape, 1e-3f);
     shape += 0.35f * noise.Fractal(x / float(R.Width) * 128, y / float(R.Height) * 128, 24, 4);
-    const float a = SmoothStep(0.15f, 1.0f, shape) * density * (1 - SmoothStep(0.36f, 0.5f, std::hypot(u - 0.5f, v - 0.5f)));
+    const float a = SmoothStep(0.15f, 1.0f, shape) * density * (1 - SmoothStep(0.22f, 0.5f, std::hypot(u - 0.5f, v - 0.5f)));
     const float shade = std::clamp(0.8f - 0.18f * low + 0.12f * light.Fractal(x, y, 10, 3), 0.0f, 1.0f);
     return TRgba{shade, shade, shade * 1.02f, a};
   });
