@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "basics/run_counters.h"
 #include "engine/fx/particle_meshes.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/ps_fading_in.h"
@@ -96,6 +97,21 @@ TEST_F(ParticleSystems, KillingKeepsTheOrderUnlessFastKillingIsOn) {
     EXPECT_EQ(TParticlesMesh::LiveTotal, live + 9);  // the count of all meshes follows
   }
   EXPECT_EQ(TParticlesMesh::LiveTotal, live);
+}
+
+TEST_F(ParticleSystems, TheRunStatisticsKeepThePeakOfLiveParticles) {
+  RunCounters = {};
+  auto a = NewItem<T3DParticleSystem>("a", &World);
+  auto b = NewItem<T3DParticleSystem>("b", &World);
+  a->DefaultLifetime = b->DefaultLifetime = 10;
+  a->Emit(30);
+  b->Emit(20);
+  a->Process();
+  EXPECT_EQ(RunCounters.ParticlesPeak, uint64_t(TParticlesMesh::LiveTotal));
+  EXPECT_GE(RunCounters.ParticlesPeak, 50u);
+  a->KillAll();
+  b->Process();
+  EXPECT_GE(RunCounters.ParticlesPeak, 50u);  // a peak stays
 }
 
 TEST_F(ParticleSystems, ParticlesAgeAndDieByAgeSizeOrAlpha) {

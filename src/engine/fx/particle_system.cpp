@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "basics/run_counters.h"
 #include "engine/fx/fx_mesh.h"
 #include "engine/fx/particle_meshes.h"
 #include "engine/world/world.h"
@@ -231,5 +232,6 @@ bool T3DParticleSystem::Process() {
     }
   }
   UpdateMeshCounts();
+  RunCounters.NoteParticles(uint64_t(std::max<int64_t>(0, TParticlesMesh::LiveTotal)));
   return result;
 }
