@@ -3,7 +3,9 @@ BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench fuzz clean
+PREFIX     ?= /usr/local
+
+.PHONY: all deps configure build test run bench fuzz clean install uninstall
 
 all: build
 
@@ -26,6 +28,14 @@ run: build
 
 bench: build
 	tools/bench.sh $(BUILD)
+
+# PREFIX (default /usr/local) and DESTDIR as usual; see tools/install.sh for the
+# XScreenSaver folders.
+install: build
+	PREFIX="$(PREFIX)" DESTDIR="$(DESTDIR)" tools/install.sh install $(BUILD)
+
+uninstall:
+	PREFIX="$(PREFIX)" DESTDIR="$(DESTDIR)" tools/install.sh uninstall $(BUILD)
 
 fuzz:
 	@tools/install-deps.sh --fuzz

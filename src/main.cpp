@@ -44,6 +44,37 @@ class TEarlySoundSystem final : public TSoundSystem {
   std::future<std::pair<TSoundResult, std::unique_ptr<TSoundDevice>>> Opening_;
 };
 
+// Makes the GL device while the window system holds the window in place: a lent
+// window destroyed by its owner in the middle would crash the context's creation.
+class THeldWindowGraphics final : public TGraphicsSystem {
+ public:
+  THeldWindowGraphics(TSdlWindowSystem& windows, TWindowHandle window)
+      : Windows_(windows), Window_(window), GL_(windows.GetSdlWindow(window)) {}
+
+  TDeviceResult GetAdapterDisplayMode(uint32_t adapter, TDisplayMode& mode) override {
+    return GL_.GetAdapterDisplayMode(adapter, mode);
+  }
+  TDeviceResult CheckDeviceFormat(uint32_t adapter, TDeviceType deviceType, TDeviceFormat adapterFormat,
+                                  uint32_t usage, TResourceKind kind, TDeviceFormat checkFormat) override {
+    return GL_.CheckDeviceFormat(adapter, deviceType, adapterFormat, usage, kind, checkFormat);
+  }
+  TDeviceResult CreateDevice(uint32_t adapter, TDeviceType deviceType, uint32_t behaviorFlags,
+                             const TPresentParameters& parameters,
+                             std::unique_ptr<TGraphicsDevice>& device) override {
+    TDeviceResult result = TDeviceResult::NotAvailable;
+    device.reset();
+    Windows_.WhileWindowHeld(Window_, [&] {
+      result = GL_.CreateDevice(adapter, deviceType, behaviorFlags, parameters, device);
+    });
+    return result;
+  }
+
+ private:
+  TSdlWindowSystem& Windows_;
+  TWindowHandle Window_;
+  TGLGraphicsSystem GL_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,8 +91,8 @@ int main(int argc, char** argv) {
   if (video) PrepareGLWindowAttributes();
   TEnginePlatform platform;
   platform.Graphics = [&windowSystem](TWindowHandle window) -> std::unique_ptr<TGraphicsSystem> {
-    SDL_Window* sdlWindow = windowSystem.GetSdlWindow(window);
-    return sdlWindow ? std::make_unique<TGLGraphicsSystem>(sdlWindow) : nullptr;
+    if (windowSystem.GetSdlWindow(window) == nullptr) return nullptr;
+    return std::make_unique<THeldWindowGraphics>(windowSystem, window);
   };
   platform.Sound = &soundSystem;
   const int status = RunProgram(windowSystem, arguments,

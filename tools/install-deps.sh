@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libegl-dev
   libopenal-dev libopenal1 libasound2-dev
   libfreetype-dev fonts-dejavu-core libpng-dev zlib1g-dev
+  xvfb xscreensaver
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev llvm-14)  # llvm-14: the symbolizer for sanitizer reports

@@ -9,6 +9,9 @@
 class TWindowMessageQueue {
  public:
   void Post(const TWindowMessage& message) { Messages_.push_back(message); }
+  // Ahead of everything waiting: a reader that takes one message a frame acts on it
+  // within a frame, however much input has piled up.
+  void PostFirst(const TWindowMessage& message) { Messages_.push_front(message); }
   // Like the system, keeps only the latest of consecutive mouse moves to a window, so
   // a fast mouse cannot outrun a reader that takes one message a frame.
   void PostInput(const TWindowMessage& message);

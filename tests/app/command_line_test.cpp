@@ -36,6 +36,11 @@ TEST(CommandLineTest, ModesFromEveryForm) {
       {{"-window-id", "0x2A"}, "", M::Embedded, 0, 42},
       {{"-window-id", "99", "-root"}, "42", M::Embedded, 0, 99},
       {{"-window"}, "42", M::Window, 0, 0},
+      // XScreenSaver's own configuration files write its options with two dashes.
+      {{"--root"}, "0x2a", M::Embedded, 0, 42},
+      {{"--root"}, "", M::FullScreen, 0, 0},
+      {{"--window-id", "0x2A"}, "", M::Embedded, 0, 42},
+      {{"--window"}, "42", M::Window, 0, 0},
       {{"--windowed"}, "", M::Window, 0, 0},
       {{"/s", "--frames", "3"}, "", M::FullScreen, 'S', 0},
   };

@@ -174,15 +174,18 @@ TEST_F(ProgramTest, ExitStatus) {
   EXPECT_NE(testing::internal::GetCapturedStdout().find("--windowed"), std::string::npos);
 }
 
-TEST(InstallationFolderTest, OptionThenVariableThenBesideTheProgramThenInstalled) {
-  TTempFolder program;
+TEST(InstallationFolderTest, OptionThenVariableThenBesideTheProgramThenItsPrefixThenInstalled) {
+  TTempFolder prefix;
   TFakeWindowSystem system;
-  system.ProgramFolderPath = program.Path().string();
+  system.ProgramFolderPath = prefix.File("bin");
   const std::string installed = FindInstallationFolder("", system);
   EXPECT_TRUE(installed.ends_with("/share/rcssaver")) << installed;
 
-  std::filesystem::create_directory(program.File("data"));
-  EXPECT_EQ(FindInstallationFolder("", system), program.File("data"));
+  // Installed under another prefix than the one it was built for.
+  std::filesystem::create_directories(prefix.File("share/rcssaver"));
+  EXPECT_EQ(FindInstallationFolder("", system), prefix.File("share/rcssaver"));
+  std::filesystem::create_directories(prefix.File("bin/data"));
+  EXPECT_EQ(FindInstallationFolder("", system), prefix.File("bin/data"));
   system.Environment["RCSSAVER_HOME"] = "/srv/home";
   EXPECT_EQ(FindInstallationFolder("", system), "/srv/home");
   EXPECT_EQ(FindInstallationFolder("/srv/option", system), "/srv/option");

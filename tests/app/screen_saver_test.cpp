@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         TStopCase{"PreviewHidden", kPreview, WM_SHOWWINDOW, 0, 1, true},
         TStopCase{"LentDeactivatedApp", kLent, WM_ACTIVATEAPP, 0, 1, false},
         TStopCase{"LentButtons", kLent, WM_LBUTTONDOWN, 0, 20, false},
-        TStopCase{"LentHidden", kLent, WM_SHOWWINDOW, 0, 1, true},
+        TStopCase{"LentHidden", kLent, WM_SHOWWINDOW, 0, 1, false},
+        TStopCase{"LentDeactivated", kLent, WM_ACTIVATE, WA_INACTIVE, 1, false},
         TStopCase{"PlainDeactivatedApp", kPlain, WM_ACTIVATEAPP, 0, 1, false},
         TStopCase{"PlainMouse", kPlain, WM_MOUSEMOVE, 0, 20, false},
         TStopCase{"PlainHidden", kPlain, WM_SHOWWINDOW, 0, 1, true}),
@@ -139,8 +140,8 @@ TEST(ScreenSaverTest, EachModeMakesItsWindow) {
     ASSERT_EQ(saver.System.Windows.size(), 1u);
     const TWindowParams& params = saver.System.Windows[0].Params;
     EXPECT_EQ(params.Kind, c.Kind);
-    // An ordinary window has a class of its own (below).
-    if (c.Kind != TWindowKind::Plain) {
+    // Only the full-screen saver's class is the shared one (below).
+    if (c.Kind == TWindowKind::Popup) {
       EXPECT_EQ(params.ClassName, "TAWindowClass(Raze a Cove Screensaver)");
     }
     EXPECT_EQ(params.Rect.Width(), c.Rect.Width());
@@ -184,14 +185,19 @@ TEST(ScreenSaverTest, ASecondInstanceBringsTheFirstForwardAndEndsAtOnce) {
   EXPECT_TRUE(std::filesystem::is_empty(saver.Home.Path()));
 }
 
-TEST(ScreenSaverTest, AnOrdinaryWindowRunsBesideOtherInstancesUnderAClassOfItsOwn) {
-  TFakeSaver first({"--windowed"});
-  TFakeSaver second({"--windowed"});
-  EXPECT_TRUE(second.System.ActivationsSent.empty()) << "nothing is brought forward";
-  EXPECT_FALSE(second.Starter->SecondInstance);
-  EXPECT_FALSE(second.Starter->Terminated);
-  EXPECT_NE(first.Starter->WindowClassName, second.Starter->WindowClassName);
-  EXPECT_TRUE(second.Starter->WindowClassName.starts_with("TAWindowClass(Raze a Cove Screensaver) "));
+// XScreenSaver runs one saver per monitor, each in a window it lends.
+TEST(ScreenSaverTest, OnlyTheFullScreenSaverIsAloneOtherModesRunBesideAnyInstance) {
+  for (const std::vector<std::string>& mode : {kPlain, kPreview, kLent}) {
+    TFakeSaver first(mode);
+    TFakeSaver second(mode);
+    EXPECT_TRUE(second.System.ActivationsSent.empty()) << mode[0] << ": nothing is brought forward";
+    EXPECT_FALSE(second.Starter->SecondInstance) << mode[0];
+    EXPECT_FALSE(second.Starter->Terminated) << mode[0];
+    EXPECT_NE(first.Starter->WindowClassName, second.Starter->WindowClassName) << mode[0];
+    EXPECT_TRUE(second.Starter->WindowClassName.starts_with("TAWindowClass(Raze a Cove Screensaver) "));
+  }
+  TFakeSaver fullScreen(kFullScreen);
+  EXPECT_EQ(fullScreen.Starter->WindowClassName, "TAWindowClass(Raze a Cove Screensaver)");
 }
 
 }  // namespace

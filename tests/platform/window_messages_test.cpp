@@ -177,6 +177,7 @@ TEST(WindowMessagesTest, WindowEvents) {
       {WindowEvent(SDL_WINDOWEVENT_HIDDEN), false, {WM_SHOWWINDOW}, 0},
       {WindowEvent(SDL_WINDOWEVENT_HIDDEN), true, {}, 0},  // minimised, reported below
       {WindowEvent(SDL_WINDOWEVENT_MINIMIZED), true, {WM_SIZE}, SIZE_MINIMIZED},
+      {WindowEvent(SDL_WINDOWEVENT_MINIMIZED), false, {}, 0},  // unmapped, reported above
       {WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480), true, {WM_SIZE}, SIZE_RESTORED},
       {WindowEvent(SDL_WINDOWEVENT_MOVED, 5, 6), true, {WM_MOVE}, 0},
   };

@@ -85,8 +85,19 @@ TEST(WindowSdlTest, ATerminationSignalClosesTheWindowLikeTheUser) {
   ASSERT_NE(window, 0u);
   Drain(system);
   gSeen.clear();
-  std::raise(SIGTERM);
+  // Input waiting in the queue does not hold the close back.
+  for (SDL_Keycode key : {SDLK_a, SDLK_b, SDLK_c}) {
+    SDL_Event press = {};
+    press.type = SDL_KEYDOWN;
+    press.key.windowID = SDL_GetWindowID(system.GetSdlWindow(window));
+    press.key.state = SDL_PRESSED;
+    press.key.keysym.sym = key;
+    SDL_PushEvent(&press);
+  }
   TWindowMessage message;
+  ASSERT_TRUE(system.PeekMessage(message));
+  ASSERT_EQ(message.Message, WM_KEYDOWN) << "the others wait in the queue";
+  std::raise(SIGTERM);
   ASSERT_TRUE(system.PeekMessage(message));
   EXPECT_EQ(message.Message, WM_CLOSE);
   system.DispatchMessage(message);

@@ -66,7 +66,7 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments,
     const std::string value = hasValue ? arguments[i + 1] : std::string();
     if (argument == "--help") {
       line.Help = true;
-    } else if (argument == "--windowed" || argument == "-window") {
+    } else if (argument == "--windowed" || argument == "-window" || argument == "--window") {
       plainWindow = true;
       if (argument == "--windowed" && hasValue &&
           ParseSize(value, line.WindowWidth, line.WindowHeight))
@@ -105,13 +105,13 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments,
       line.Scene = value;
       if (value.empty()) line.Error = "--scene needs a scene file";
       ++i;
-    } else if (argument == "-window-id") {
+    } else if (argument == "-window-id" || argument == "--window-id") {
       windowId = ParseWindowId(value);
       if (windowId == 0) line.Error = "-window-id needs a window id (decimal or 0x hexadecimal)";
       ++i;
     } else if (argument == "-fps" || argument == "--fps") {
       line.ShowFps = true;
-    } else if (argument == "-root") {
+    } else if (argument == "-root" || argument == "--root") {
       // Full screen, or XScreenSaver's window when it lends one (below).
     } else if (argument.starts_with("--")) {
       line.Error = "unknown option " + argument;
@@ -158,7 +158,7 @@ std::string CommandLineHelp(const std::string& programName) {
          "                    on losing the focus, or on a key other than the view keys\n"
          "  /p <window>       preview inside the given native window\n"
          "  /c                show the settings notice and end\n"
-         "XScreenSaver modes:\n"
+         "XScreenSaver modes (with one dash or two, as XScreenSaver writes them):\n"
          "  -root             full screen, or the window XScreenSaver lends through\n"
          "                    the XSCREENSAVER_WINDOW variable\n"
          "  -window-id <id>   draw into the given X window (decimal or 0x hexadecimal)\n"

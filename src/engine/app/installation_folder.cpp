@@ -13,8 +13,13 @@ std::string FindInstallationFolder(const std::string& dataOption, TWindowSystem&
   if (!dataOption.empty()) return dataOption;
   std::string home = system.GetEnvironment("RCSSAVER_HOME");
   if (!home.empty()) return home;
-  std::filesystem::path beside = std::filesystem::path(system.ProgramFolder()) / "data";
-  std::error_code ignored;
-  if (std::filesystem::is_directory(beside, ignored)) return beside.string();
+  const std::filesystem::path programFolder = system.ProgramFolder();
+  // Beside a program in a build folder; else in the prefix the program is installed
+  // in (PREFIX/bin and PREFIX/share/rcssaver), wherever that prefix was put.
+  for (const std::filesystem::path& folder :
+       {programFolder / "data", programFolder.parent_path() / "share" / "rcssaver"}) {
+    std::error_code ignored;
+    if (!programFolder.empty() && std::filesystem::is_directory(folder, ignored)) return folder.string();
+  }
   return RC_INSTALLED_DATA_FOLDER;
 }

@@ -7,6 +7,7 @@
 class TWindowSystem;
 
 // The --data option when given; else the RCSSAVER_HOME variable when set; else the
-// folder "data" beside the program when it exists; else the folder the program was
-// built to be installed with.
+// folder "data" beside the program when it exists; else "../share/rcssaver" from the
+// program's folder when it exists (an installed program); else the folder the program
+// was built to be installed with.
 std::string FindInstallationFolder(const std::string& dataOption, TWindowSystem& system);

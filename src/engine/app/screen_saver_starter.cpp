@@ -19,8 +19,10 @@ bool IsMouseMessage(uint32_t message) {
 
 TScreenSaverStarter::TScreenSaverStarter(TWindowSystem& system, const std::string& title,
                                          TWindowProc windowProc, const TCommandLine& commandLine)
-    // An ordinary window (the developer's) runs beside a running saver and other windows.
-    : TAppStarter(system, title, windowProc, commandLine.Mode != TSaverMode::Window),
+    // Only the full-screen saver is alone. An ordinary window, a preview and windows
+    // lent by XScreenSaver (one saver per monitor) run beside any other instance.
+    : TAppStarter(system, title, windowProc,
+                  commandLine.Mode == TSaverMode::FullScreen || commandLine.Mode == TSaverMode::Configure),
       CommandLine(commandLine),
       Title_(title) {
   ScreenSaverStarter = this;
@@ -96,7 +98,9 @@ TLResult TScreenSaverStarter::FilterMessage(uint32_t message, TWParam wParam, TL
       if (Mode == TSaverMode::FullScreen && (wParam & 0xFFFF) == 0) Terminated = true;
       return 0;
     case WM_SHOWWINDOW:
-      if (wParam == 0) Terminated = true;
+      // XScreenSaver unmaps and maps the window it lends as it pleases; only its
+      // destruction or a signal ends a saver there.
+      if (wParam == 0 && Mode != TSaverMode::Embedded) Terminated = true;
       return 0;
     case WM_SYSCOMMAND: {
       // The system must neither close the saver through its menu nor start another

@@ -105,7 +105,9 @@ void TranslateWindowEvent(const SDL_WindowEvent& event, const TSdlWindowInfo& wi
       messages.push_back({h, WM_SIZE, SIZE_RESTORED, MakeLParam(event.data1, event.data2)});
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
-      messages.push_back({h, WM_SIZE, SIZE_MINIMIZED, 0});
+      // SDL also calls an unmapped window inside another window minimised; it is only
+      // hidden, and draws on once mapped again.
+      if (window.TopLevel) messages.push_back({h, WM_SIZE, SIZE_MINIMIZED, 0});
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       messages.push_back({h, WM_ACTIVATEAPP, 1, 0});

@@ -13,7 +13,7 @@ union SDL_Event;
 struct TSdlWindowInfo {
   TWindowHandle Handle = 0;
   // A top-level window reports minimising as hiding; a window inside another
-  // window is really hidden when it is unmapped.
+  // window is really hidden when it is unmapped, and never minimised.
   bool TopLevel = true;
   int32_t ScreenX = 0, ScreenY = 0;  // the client area's origin on the screen
 };

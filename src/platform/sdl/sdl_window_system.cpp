@@ -37,6 +37,11 @@ uint32_t EventWindowId(const SDL_Event& event) {
   }
 }
 
+// A preview child or a lent window: either lives inside a window of another program.
+bool InForeignWindow(TWindowKind kind) {
+  return kind == TWindowKind::Child || kind == TWindowKind::Embedded;
+}
+
 bool HasDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = std::getenv(name);
@@ -68,8 +73,8 @@ TSdlWindowSystem::~TSdlWindowSystem() {
   bool vanished = false;
   for (auto& [handle, entry] : Windows_) {
     TRect ignored;
-    bool foreign = entry.Kind == TWindowKind::Child || entry.Kind == TWindowKind::Embedded;
-    if (foreign && X11_ && !entry.Vanished && !x11::ForeignWindowRect(entry.NativeId, ignored))
+    if (InForeignWindow(entry.Kind) && X11_ && !entry.Vanished &&
+        !x11::ForeignWindowRect(entry.NativeId, ignored))
       entry.Vanished = true;
     vanished = vanished || entry.Vanished;
   }
@@ -77,6 +82,7 @@ TSdlWindowSystem::~TSdlWindowSystem() {
   // lost its window leaves SDL as it is and lets the system clean up.
   if (VideoStarted_ && !vanished) {
     for (auto& [handle, entry] : Windows_) SDL_DestroyWindow(entry.Window);
+    if (X11_) x11::SettleErrors();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   if (X11_) x11::Close();
@@ -100,6 +106,18 @@ bool TSdlWindowSystem::StartVideo() {
 SDL_Window* TSdlWindowSystem::GetSdlWindow(TWindowHandle window) const {
   auto found = Windows_.find(window);
   return found == Windows_.end() ? nullptr : found->second.Window;
+}
+
+bool TSdlWindowSystem::WhileWindowHeld(TWindowHandle window,
+                                       const std::function<void()>& action) {
+  const TWindowEntry* entry = Find(window);
+  if (entry == nullptr) return false;
+  if (!X11_ || !InForeignWindow(entry->Kind)) {
+    action();
+    return true;
+  }
+  // A vanished window is taken up by the next Pump, through its destruction event.
+  return !entry->Vanished && x11::WhileHeld(entry->Window, action);
 }
 
 TSdlWindowSystem::TWindowEntry* TSdlWindowSystem::Find(TWindowHandle window) {
@@ -134,12 +152,23 @@ SDL_Window* TSdlWindowSystem::MakeSdlWindow(const TWindowParams& params) {
     case TWindowKind::Plain:
       return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, r.Width(),
                               r.Height(), SDL_WINDOW_OPENGL);
-    case TWindowKind::Child: {
+    case TWindowKind::Child:
+    case TWindowKind::Embedded: {
+      // A window of our own fills the other program's window: its visual is the one
+      // OpenGL asked for, whatever the other window's (XScreenSaver lends a 32-bit
+      // window when it knows no GL visual), and no input selection of ours can
+      // collide with the other program's.
+      TRect parent;
       if (!X11_) {
         SDL_SetError("a window inside another program's window needs X11");
         return nullptr;
       }
-      SDL_Window* window = SDL_CreateWindow(title, 0, 0, r.Width(), r.Height(),
+      if (!x11::ForeignWindowRect(params.Parent, parent)) {
+        SDL_SetError("there is no window 0x%llx", static_cast<unsigned long long>(params.Parent));
+        return nullptr;
+      }
+      SDL_Window* window = SDL_CreateWindow(title, 0, 0, std::max(parent.Width(), 1),
+                                            std::max(parent.Height(), 1),
                                             SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS |
                                                 SDL_WINDOW_HIDDEN);
       if (window != nullptr && !x11::Reparent(window, params.Parent)) {
@@ -149,13 +178,8 @@ SDL_Window* TSdlWindowSystem::MakeSdlWindow(const TWindowParams& params) {
         return nullptr;
       }
       if (window != nullptr) SDL_ShowWindow(window);
-      return window;
-    }
-    case TWindowKind::Embedded: {
-      SDL_Window* window =
-          SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(params.Parent)));
-      // SDL selects no input on a window it did not create.
-      if (window != nullptr && X11_) x11::SelectInput(window);
+      // The child follows the parent's size (Pump).
+      if (window != nullptr) x11::WatchSize(params.Parent);
       return window;
     }
   }
@@ -183,7 +207,8 @@ TWindowHandle TSdlWindowSystem::CreateAppWindow(const TWindowParams& params) {
   entry.Kind = params.Kind;
   entry.Proc = params.Proc;
   entry.NativeId = X11_ ? x11::NativeId(window) : 0;
-  if (params.Kind == TWindowKind::Child || params.Kind == TWindowKind::Embedded) {
+  if (InForeignWindow(params.Kind)) {
+    entry.Parent = params.Parent;
     // Their destruction by the other program arrives as a raw X event.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }
@@ -197,8 +222,7 @@ TWindowHandle TSdlWindowSystem::CreateAppWindow(const TWindowParams& params) {
 void TSdlWindowSystem::DestroyWindow(TWindowHandle window) {
   TWindowEntry* entry = Find(window);
   if (entry == nullptr || entry->Destroyed) return;
-  // A lent window is not ours to hide.
-  if (!entry->Vanished && entry->Kind != TWindowKind::Embedded) SDL_HideWindow(entry->Window);
+  if (!entry->Vanished) SDL_HideWindow(entry->Window);
   SendMessage(window, WM_DESTROY, 0, 0);
   entry->Destroyed = true;
 }
@@ -222,7 +246,8 @@ bool TSdlWindowSystem::SetForegroundWindow(TWindowHandle window) {
 }
 
 bool TSdlWindowSystem::IsMinimized(TWindowHandle window) {
-  return WindowExists(window) &&
+  // SDL calls an unmapped window inside another window minimised too; it is only hidden.
+  return WindowExists(window) && !InForeignWindow(Find(window)->Kind) &&
          (SDL_GetWindowFlags(Find(window)->Window) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
@@ -248,7 +273,7 @@ void TSdlWindowSystem::WindowVanished(TWindowHandle window) {
 void TSdlWindowSystem::Pump() {
   if (TakeTerminationRequest()) {
     if (TWindowHandle main = MainWindow(); main != 0)
-      Queue_.Post({main, WM_CLOSE, 0, 0});
+      Queue_.PostFirst({main, WM_CLOSE, 0, 0});
     else
       PostQuitMessage(0);
   }
@@ -280,10 +305,17 @@ void TSdlWindowSystem::Pump() {
     TranslateSdlEvent(event, &info, Translated_);
     for (const TWindowMessage& message : Translated_) Queue_.PostInput(message);
   }
-  if (X11_)
-    for (auto& [handle, entry] : Windows_)
-      if (!entry.Destroyed && entry.NativeId != 0 && x11::TakeErrorOn(entry.NativeId))
-        WindowVanished(handle);
+  if (!X11_) return;
+  for (auto& [handle, entry] : Windows_) {
+    if (entry.Destroyed) continue;
+    if (entry.NativeId != 0 && x11::TakeErrorOn(entry.NativeId)) {
+      WindowVanished(handle);
+      continue;
+    }
+    if (int32_t width = 0, height = 0;
+        entry.Parent != 0 && x11::TakeNewSize(entry.Parent, width, height))
+      SDL_SetWindowSize(entry.Window, width, height);
+  }
 }
 
 bool TSdlWindowSystem::PeekMessage(TWindowMessage& message) {
@@ -315,6 +347,16 @@ void TSdlWindowSystem::Sleep(uint32_t milliseconds) {
     std::this_thread::yield();
   else
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+uint64_t TSdlWindowSystem::GetMicroseconds() {
+  auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
+void TSdlWindowSystem::SleepUntil(uint64_t microseconds) {
+  // A timed sleep on the steady clock: the thread waits in the kernel.
+  std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(microseconds)));
 }
 
 void TSdlWindowSystem::MessageBox(const std::string& text, const std::string& caption) {
@@ -349,16 +391,6 @@ bool TSdlWindowSystem::FindRunning(const std::string& className, bool activate) 
   return TSingleInstance::Notify(className, activate);
 }
 
-uint64_t TSdlWindowSystem::GetMicroseconds() {
-  auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
-}
-
-void TSdlWindowSystem::SleepUntil(uint64_t microseconds) {
-  // A timed sleep on the steady clock: the thread waits in the kernel.
-  std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(microseconds)));
-}
-
 std::string TSdlWindowSystem::GetEnvironment(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   return value != nullptr ? value : "";
@@ -373,6 +405,8 @@ std::string TSdlWindowSystem::ProgramFolder() {
 bool TSdlWindowSystem::IsFolderWritable(const std::string& folder) {
   return access(folder.c_str(), W_OK) == 0;
 }
+
+TMemoryUse TSdlWindowSystem::MemoryUse() { return ReadProcessMemoryUse(); }
 
 void TSdlWindowSystem::GetKeyboardState(uint8_t keys[256]) {
   int count = 0;
@@ -406,8 +440,6 @@ int32_t TSdlWindowSystem::ShowCursor(bool show) {
 void TSdlWindowSystem::ClipCursor(const TRect* rect) {
   Clip_.reset();
   if (rect != nullptr) Clip_ = *rect;
-TMemoryUse TSdlWindowSystem::MemoryUse() { return ReadProcessMemoryUse(); }
-
   const TWindowHandle main = MainWindow();
   if (main == 0) return;
   // SDL confines the cursor per window: the part of the rectangle over the main
@@ -433,8 +465,8 @@ TRect TSdlWindowSystem::GetWindowRect(TWindowHandle window) {
   if (entry == nullptr || entry->Destroyed) return {};
   TRect rect;
   // A window inside another program's window: SDL knows only its place in the parent.
-  const bool foreign = entry->Kind == TWindowKind::Child || entry->Kind == TWindowKind::Embedded;
-  if (foreign && X11_ && entry->NativeId != 0 && x11::ForeignWindowRect(entry->NativeId, rect))
+  if (InForeignWindow(entry->Kind) && X11_ && entry->NativeId != 0 &&
+      x11::ForeignWindowRect(entry->NativeId, rect))
     return rect;
   int x = 0, y = 0, width = 0, height = 0;
   SDL_GetWindowPosition(entry->Window, &x, &y);

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,11 @@ class TSdlWindowSystem : public TWindowSystem {
 
   // The SDL window behind a handle, for the graphics device; null when there is none.
   SDL_Window* GetSdlWindow(TWindowHandle window) const;
+  // Runs action (making a GL context for the window) where no other program can
+  // destroy the window meanwhile: SDL and the GL driver read a foreign window's
+  // attributes without looking for errors. False, without running it, when the
+  // window is gone.
+  bool WhileWindowHeld(TWindowHandle window, const std::function<void()>& action);
 
   TRect DesktopRect() override;
   bool ForeignWindowRect(TNativeWindowId window, TRect& rect) override;
@@ -71,6 +77,7 @@ class TSdlWindowSystem : public TWindowSystem {
     TWindowKind Kind = TWindowKind::Plain;
     TWindowProc Proc = nullptr;
     uint64_t NativeId = 0;  // the X window, when the driver is X11
+    uint64_t Parent = 0;    // the window of another program a child window fills
     bool Destroyed = false;
     bool Vanished = false;  // destroyed by another program
   };

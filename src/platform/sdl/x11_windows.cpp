@@ -11,19 +11,42 @@
 namespace x11 {
 namespace {
 
-std::vector<XID> gFailedResources;  // resources named by errors not yet taken
+std::vector<XID> gVanishedResources;  // resources errors called gone, not yet taken
 unsigned gErrorCount = 0;
 Display* gOwnDisplay = nullptr;
+Display* gSdlDisplay = nullptr;  // SDL's connection, once a window of SDL was seen
+int gGlxFirstError = -1;         // the GLX extension's first error code, -1 without GLX
+
+struct TWatchedSize {
+  XID Window;
+  int32_t Width, Height;
+  bool Changed;
+};
+std::vector<TWatchedSize> gWatchedSizes;
+
+// GLX's errors for a missing drawable, counted from the extension's first error
+// (GLXBadDrawable, GLXBadCurrentWindow and GLXBadWindow of the GLX protocol).
+constexpr int kGlxBadDrawable = 2, kGlxBadCurrentWindow = 5, kGlxBadWindow = 12;
+
+// Whether the error says that a window (or GL drawing into it) is gone; a refused
+// request (BadAccess, BadMatch) leaves the window in place.
+bool SaysGone(int code) {
+  if (code == BadWindow || code == BadDrawable) return true;
+  if (gGlxFirstError < 0) return false;
+  const int glx = code - gGlxFirstError;
+  return glx == kGlxBadDrawable || glx == kGlxBadCurrentWindow || glx == kGlxBadWindow;
+}
 
 int OnXError(Display* display, XErrorEvent* error) {
-  if (gFailedResources.size() >= 64) gFailedResources.erase(gFailedResources.begin());
-  gFailedResources.push_back(error->resourceid);
   ++gErrorCount;
+  const bool gone = SaysGone(error->error_code);
+  if (gone) {
+    if (gVanishedResources.size() >= 64) gVanishedResources.erase(gVanishedResources.begin());
+    gVanishedResources.push_back(error->resourceid);
+  }
   // A vanished window and a refused input selection are expected; tell of a few others.
   static int reported = 0;
-  bool expected = error->error_code == BadWindow || error->error_code == BadDrawable ||
-                  error->error_code == BadAccess;
-  if (!expected && reported++ < 3) {
+  if (!gone && error->error_code != BadAccess && reported++ < 3) {
     char text[256];
     XGetErrorText(display, error->error_code, text, sizeof text);
     std::cerr << "rcssaver: X error on 0x" << std::hex << error->resourceid << std::dec << ": "
@@ -40,28 +63,47 @@ bool X11Info(SDL_Window* window, Display*& display, Window& xwindow) {
     return false;
   display = info.info.x11.display;
   xwindow = info.info.x11.window;
+  gSdlDisplay = display;
   return true;
 }
 
-// Runs a request and reports whether it drew no error.
+// Runs a request and reports whether it drew no error. Its errors are the caller's
+// to handle: they are not left for TakeErrorOn.
 template <typename Request>
 bool Succeeds(Display* display, Request request) {
   XSync(display, False);
-  unsigned before = gErrorCount;
+  const unsigned before = gErrorCount;
+  const size_t recorded = gVanishedResources.size();
   request();
   XSync(display, False);
+  if (gVanishedResources.size() > recorded) gVanishedResources.resize(recorded);
   return gErrorCount == before;
+}
+
+bool OpenOwnDisplay() {
+  if (gOwnDisplay == nullptr) gOwnDisplay = XOpenDisplay(nullptr);
+  return gOwnDisplay != nullptr;
 }
 
 }  // namespace
 
-void TrapErrors() { XSetErrorHandler(OnXError); }
+void TrapErrors() {
+  XSetErrorHandler(OnXError);
+  // Extension error codes are the same on every connection to a server.
+  int opcode = 0, firstEvent = 0, firstError = 0;
+  if (OpenOwnDisplay() && XQueryExtension(gOwnDisplay, "GLX", &opcode, &firstEvent, &firstError))
+    gGlxFirstError = firstError;
+}
+
+void SettleErrors() {
+  if (gSdlDisplay != nullptr) XSync(gSdlDisplay, False);
+}
 
 bool TakeErrorOn(uint64_t window) {
   bool found = false;
-  for (size_t i = gFailedResources.size(); i-- > 0;) {
-    if (gFailedResources[i] != window) continue;
-    gFailedResources.erase(gFailedResources.begin() + static_cast<std::ptrdiff_t>(i));
+  for (size_t i = gVanishedResources.size(); i-- > 0;) {
+    if (gVanishedResources[i] != window) continue;
+    gVanishedResources.erase(gVanishedResources.begin() + static_cast<std::ptrdiff_t>(i));
     found = true;
   }
   return found;
@@ -74,8 +116,7 @@ uint64_t NativeId(SDL_Window* window) {
 }
 
 bool ForeignWindowRect(uint64_t window, TRect& rect) {
-  if (gOwnDisplay == nullptr) gOwnDisplay = XOpenDisplay(nullptr);
-  if (gOwnDisplay == nullptr) return false;
+  if (!OpenOwnDisplay()) return false;
   XWindowAttributes attributes;
   if (!Succeeds(gOwnDisplay, [&] { XGetWindowAttributes(gOwnDisplay, window, &attributes); }))
     return false;
@@ -93,19 +134,50 @@ bool Reparent(SDL_Window* window, uint64_t parent) {
   return Succeeds(display, [&] { XReparentWindow(display, xwindow, parent, 0, 0); });
 }
 
-bool SelectInput(SDL_Window* window) {
+bool WatchSize(uint64_t window) {
+  if (!OpenOwnDisplay()) return false;
+  // Any number of clients may follow a window's structure.
+  if (!Succeeds(gOwnDisplay, [&] { XSelectInput(gOwnDisplay, window, StructureNotifyMask); }))
+    return false;
+  gWatchedSizes.push_back({window, 0, 0, false});
+  return true;
+}
+
+bool TakeNewSize(uint64_t window, int32_t& width, int32_t& height) {
+  if (gOwnDisplay == nullptr) return false;
+  while (XPending(gOwnDisplay) > 0) {
+    XEvent event;
+    XNextEvent(gOwnDisplay, &event);
+    if (event.type != ConfigureNotify) continue;
+    for (TWatchedSize& watched : gWatchedSizes) {
+      if (watched.Window != event.xconfigure.window) continue;
+      watched.Changed = watched.Changed || watched.Width != event.xconfigure.width ||
+                        watched.Height != event.xconfigure.height;
+      watched.Width = event.xconfigure.width;
+      watched.Height = event.xconfigure.height;
+    }
+  }
+  for (TWatchedSize& watched : gWatchedSizes) {
+    if (watched.Window != window || !watched.Changed) continue;
+    watched.Changed = false;
+    width = watched.Width;
+    height = watched.Height;
+    return true;
+  }
+  return false;
+}
+
+bool WhileHeld(SDL_Window* window, const std::function<void()>& action) {
   Display* display;
   Window xwindow;
   if (!X11Info(window, display, xwindow)) return false;
-  const long common = StructureNotifyMask | ExposureMask | FocusChangeMask | PointerMotionMask |
-                      EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
-                      PropertyChangeMask;
-  // Only one client may select button presses on a window.
-  if (Succeeds(display, [&] {
-        XSelectInput(display, xwindow, common | ButtonPressMask | ButtonReleaseMask);
-      }))
-    return true;
-  return Succeeds(display, [&] { XSelectInput(display, xwindow, common); });
+  XGrabServer(display);
+  XWindowAttributes attributes;
+  const bool there = Succeeds(display, [&] { XGetWindowAttributes(display, xwindow, &attributes); });
+  if (there) action();
+  XUngrabServer(display);
+  XFlush(display);
+  return there;
 }
 
 uint64_t DestroyedWindow(const SDL_Event& event) {
@@ -119,6 +191,7 @@ uint64_t DestroyedWindow(const SDL_Event& event) {
 void Close() {
   if (gOwnDisplay != nullptr) XCloseDisplay(gOwnDisplay);
   gOwnDisplay = nullptr;
+  gWatchedSizes.clear();
 }
 
 }  // namespace x11

@@ -1,10 +1,11 @@
-// Xlib work SDL does not do for windows of other programs: their geometry,
-// putting a window of ours inside one, selecting input on a lent window, and an
+// Xlib work SDL does not do for windows of other programs: their geometry and size
+// changes, putting a window of ours inside one and holding it in place, and an
 // error handler under which a window that vanishes is noticed instead of
 // ending the process.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/window_system.h"
 
@@ -16,7 +17,12 @@ namespace x11 {
 // Replaces Xlib's error handler (which ends the process) by one that records the
 // error; call once the X11 video driver is up.
 void TrapErrors();
-// Whether an error named the window since it was last asked (a vanished window).
+// Waits for the replies to every request SDL has sent on its connection (as seen
+// through its windows), so that their errors reach the handler of TrapErrors now:
+// SDL puts Xlib's own handler, which ends the process, back when its video ends.
+void SettleErrors();
+// Whether an error said the window is gone (BadWindow, BadDrawable, or GLX's errors
+// for a missing drawable) since it was last asked. Errors of the requests made here, which report their own failure, do not count.
 bool TakeErrorOn(uint64_t window);
 
 // The X window behind one of SDL's windows; 0 when the driver is not X11.
@@ -25,9 +31,14 @@ uint64_t NativeId(SDL_Window* window);
 bool ForeignWindowRect(uint64_t window, TRect& rect);
 // Makes the (still unmapped) SDL window a child of parent at (0, 0).
 bool Reparent(SDL_Window* window, uint64_t parent);
-// Selects the structure, focus, pointer and key events SDL handles on a window SDL
-// did not create; buttons too when no other client holds them.
-bool SelectInput(SDL_Window* window);
+// Asks for the window's size changes, which TakeNewSize then reports.
+bool WatchSize(uint64_t window);
+// The watched window's latest size when it changed since it was last asked.
+bool TakeNewSize(uint64_t window, int32_t& width, int32_t& height);
+// Runs action while the X server serves SDL's connection alone (a server grab) and
+// only when the window is there at the grab, so that no other program can destroy
+// the window meanwhile; reports whether the window was there.
+bool WhileHeld(SDL_Window* window, const std::function<void()>& action);
 // The X window a window-manager event (SDL_SYSWMEVENT) reports destroyed, or 0.
 uint64_t DestroyedWindow(const SDL_Event& event);
 // Closes the connection of our own.

@@ -1,0 +1,164 @@
+// The saver under the real XScreenSaver daemon on an Xvfb server of the test's own,
+// as a user sets it up: ~/.xscreensaver names the program, xscreensaver-command
+// blanks the screen and unblanks it. The daemon refuses to run as root; a root test
+// runs it as the user nobody.
+#include <gtest/gtest.h>
+#include <pwd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "app_test_support.h"
+#include "child_process.h"
+#include "xvfb_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The ids of the processes running the given program file on the given display.
+std::vector<pid_t> ProcessesOf(const std::string& program, const std::string& display) {
+  std::vector<pid_t> found;
+  const std::filesystem::path wanted = std::filesystem::canonical(program);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code unreadable;
+    if (std::filesystem::read_symlink(entry.path() / "exe", unreadable) != wanted) continue;
+    // XScreenSaver names the screen too (":1.0").
+    const std::string environment = ReadText((entry.path() / "environ").string());
+    const size_t at = environment.find("DISPLAY=" + display);
+    const size_t after = at + std::strlen("DISPLAY=") + display.size();
+    if (at != std::string::npos && (environment[after] == '\0' || environment[after] == '.'))
+      found.push_back(pid_t(std::stol(name)));
+  }
+  return found;
+}
+
+bool ProcessExists(pid_t pid) { return std::filesystem::exists("/proc/" + std::to_string(pid)); }
+
+// Runs a command to its end and returns its exit code (-1 when it did not end in time).
+int RunCommand(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+               const std::string& outputFile, double seconds = 10) {
+  TChildProcess command(arguments, environment, outputFile);
+  const std::optional<int> status = command.Wait(seconds);
+  return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+}
+
+class XScreenSaverTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"Xvfb", "xscreensaver", "xscreensaver-command"})
+      if (!OnPath(program))
+        GTEST_SKIP() << program << " is missing: tools/install-deps.sh installs the xvfb and "
+                     << "xscreensaver packages (as root, with a package source)";
+    // The daemon refuses root: a root test runs it as nobody, which must reach the build.
+    if (getuid() == 0) {
+      const passwd* nobody = getpwnam("nobody");
+      ASSERT_NE(nobody, nullptr) << "no user nobody to run the daemon as";
+      User = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+              "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--"};
+      ASSERT_EQ(RunCommand(Sudo({"test", "-x", RCSSAVER_PATH, "-a", "-r", RCSSAVER_DATA "/rcssaver.rdb"}), {},
+                           Folder.File("access.out")),
+                0)
+          << "the user nobody cannot run " << RCSSAVER_PATH << " or read " << RCSSAVER_DATA
+          << ": every folder above the build folder must be readable and searchable by others";
+      std::filesystem::permissions(Folder.Path(), std::filesystem::perms::all);
+      Home = Folder.File("home");
+      std::filesystem::create_directory(Home);
+      ASSERT_EQ(chown(Home.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    } else {
+      Home = Folder.File("home");
+      std::filesystem::create_directory(Home);
+    }
+    Server = std::make_unique<TXvfbServer>(Folder.File("xvfb.log"));
+    ASSERT_TRUE(Server->Ready()) << ReadText(Folder.File("xvfb.log"));
+  }
+
+  // The command run as the daemon's user.
+  std::vector<std::string> Sudo(std::vector<std::string> command) const {
+    command.insert(command.begin(), User.begin(), User.end());
+    return command;
+  }
+
+  std::vector<std::string> Environment() const {
+    return {"DISPLAY=" + Server->Name(), "HOME=" + Home, "USER=nobody", "LOGNAME=nobody",
+            "ALSOFT_DRIVERS=null", "XDG_CONFIG_HOME=" + Home + "/.config"};
+  }
+
+  int Command(const std::string& what) {
+    return RunCommand({"xscreensaver-command", what}, Environment(), Folder.File("command.out"));
+  }
+
+  // The settings file of a saver run by the daemon's user.
+  std::string SettingsFile() const {
+    if (User.empty() && access(RCSSAVER_DATA, W_OK) == 0) return RCSSAVER_DATA "/rcssaver.ini";
+    return Home + "/.config/rcssaver/rcssaver.ini";
+  }
+
+  TTempFolder Folder;
+  std::vector<std::string> User;  // the prefix that runs a command as the daemon's user
+  std::string Home;
+  std::unique_ptr<TXvfbServer> Server;
+};
+
+TEST_F(XScreenSaverTest, TheDaemonRunsTheSaverWhenActivatedAndEndsItWhenDeactivated) {
+  // What a user writes into ~/.xscreensaver: one saver, no fading, no lock.
+  {
+    std::ofstream settings(Home + "/.xscreensaver");
+    settings << "timeout: 1:00:00\nlock: False\nfade: False\nunfade: False\nsplash: False\n"
+             << "dpmsEnabled: False\nmode: one\nselected: 0\n"
+             << "programs: GL: \"Raze a Cove\" " << RCSSAVER_PATH << " --root --data " << RCSSAVER_DATA
+             << "\n";
+  }
+  if (!User.empty()) {
+    ASSERT_EQ(RunCommand({"chown", "-R", "nobody", Home}, {}, Folder.File("chown.out")), 0);
+  }
+  TChildProcess daemon(Sudo({"xscreensaver", "-no-splash", "-verbose"}), Environment(), Folder.File("daemon.out"));
+  auto daemonLog = [&] { return ReadText(Folder.File("daemon.out")); };
+  bool ready = false;
+  for (int attempt = 0; attempt < 100 && !ready && daemon.Running(); ++attempt) {
+    ready = Command("-time") == 0;
+    if (!ready) std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_TRUE(ready) << DescribeStatus(daemon.Wait(0)) << ": " << daemonLog();
+
+  ASSERT_EQ(Command("-activate"), 0) << ReadText(Folder.File("command.out"));
+  std::vector<pid_t> savers;
+  for (int attempt = 0; attempt < 100 && savers.empty(); ++attempt) {
+    std::this_thread::sleep_for(100ms);
+    savers = ProcessesOf(RCSSAVER_PATH, Server->Name());
+  }
+  ASSERT_EQ(savers.size(), 1u) << daemonLog();
+  const pid_t saver = savers[0];
+
+  // After a few seconds the saver still runs and its frames are on the screen.
+  std::this_thread::sleep_for(4s);
+  EXPECT_TRUE(ProcessExists(saver)) << "the saver ended early: " << daemonLog();
+  int width = 0, height = 0;
+  const std::vector<uint32_t> screen =
+      Server->Pixels(DefaultRootWindow(Server->Connection()), width, height);
+  const std::set<uint32_t> colours(screen.begin(), screen.end());
+  EXPECT_GT(colours.size(), 50u) << "a rendered frame fills the screen: " << daemonLog();
+
+  ASSERT_EQ(Command("-deactivate"), 0) << ReadText(Folder.File("command.out"));
+  const auto deactivated = std::chrono::steady_clock::now();
+  while (ProcessExists(saver) && std::chrono::steady_clock::now() - deactivated < 3s)
+    std::this_thread::sleep_for(10ms);
+  const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - deactivated).count();
+  EXPECT_LT(took, 2.0) << "the saver ends within 2 s of the deactivation: " << daemonLog();
+
+  const std::string settings = ReadText(SettingsFile());
+  EXPECT_NE(settings.find("FirstStart = "), std::string::npos) << SettingsFile() << ":\n" << settings;
+  EXPECT_TRUE(settings.ends_with("\r\n")) << "written whole: " << settings;
+
+  Command("-exit");
+  daemon.Wait(3);
+}
+
+}  // namespace
