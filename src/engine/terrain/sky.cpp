@@ -1,7 +1,6 @@
 // The sky item: its dome settings as properties, the sky map and following the camera.
 #include "engine/terrain/sky.h"
 
-#include "engine/render/renderer.h"
 #include "engine/resources/image_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/terrain/item_mesh.h"
@@ -18,7 +17,7 @@ constexpr int32_t kSkyOrder = -300;
 TSkyDomeTesselator* TSky::Mesh() const { return dynamic_cast<TSkyDomeTesselator*>(MainMesh); }
 
 void TSky::CreateDefaults() {
-  TItem::CreateDefaults();
+  TFollowsCamera::CreateDefaults();
   auto dome = std::make_unique<TSkyDomeTesselator>();
   dome->Setup(16, 32, 65536, 65536, 1.0f, false, true, true);
   AddItemMesh(*this, std::move(dome));
@@ -28,25 +27,8 @@ void TSky::CreateDefaults() {
   Order = kSkyOrder;
 }
 
-void TSky::Render() {
-  if (AttachedToCamera && World && World->Renderer) {
-    const TCamera& camera = World->Renderer->View.Camera;
-    Rendering_ = true;
-    SetPosition({camera.X + Offset.X, camera.Y * (FixedY ? 0.0f : 1.0f) + Offset.Y, camera.Z + Offset.Z});
-    Rendering_ = false;
-  }
-  TItem::Render();
-}
-
-void TSky::SetPosition(const TVector3& V) {
-  TItem::SetPosition(V);
-  if (!Rendering_) Offset = V;
-}
-
-TVector3 TSky::GetPosition() const { return Offset; }
-
 int32_t TSky::SetProperties(const TProperties& List) {
-  const int32_t result = TItem::SetProperties(List);
+  const int32_t result = TFollowsCamera::SetProperties(List);
   using namespace sky_property;
   AttachedToCamera = GetPropertyBool(List, sky_property::AttachedToCamera, AttachedToCamera);
   FixedY = GetPropertyBool(List, sky_property::FixedY, FixedY);
@@ -62,7 +44,7 @@ int32_t TSky::SetProperties(const TProperties& List) {
 }
 
 void TSky::GetProperties(TProperties& List) const {
-  TItem::GetProperties(List);
+  TFollowsCamera::GetProperties(List);
   const TSkyDomeTesselator* dome = Mesh();
   if (!dome) return;
   using namespace sky_property;

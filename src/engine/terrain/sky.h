@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "engine/world/item.h"
+#include "engine/terrain/follows_camera.h"
 
 class TSkyDomeTesselator;
 
@@ -23,29 +23,20 @@ inline constexpr std::string_view ClampTexture = "Clamp texture";
 inline constexpr std::string_view SkyMap = "Sky map";
 }  // namespace sky_property
 
-class TSky : public TItem {
+class TSky : public TFollowsCamera<TItem> {
  public:
   static const TItemClass Class;
-  using TItem::TItem;
+  using TFollowsCamera::TFollowsCamera;
   const TItemClass& GetClass() const override { return Class; }
 
   void CreateDefaults() override;
-  // Moves the dome to the camera (keeping its height when FixedY), then draws it.
-  void Render() override;
   int32_t SetProperties(const TProperties& List) override;
   void GetProperties(TProperties& List) const override;
-  // Outside Render the position given is the offset from the camera.
-  void SetPosition(const TVector3& V) override;
-  TVector3 GetPosition() const override;
   // Takes the colours of image resource I (anything else changes nothing).
   virtual void SetSkyMap(int32_t I);
 
   int32_t SkyMap = -1;  // resource index
-  bool AttachedToCamera = true;
-  bool FixedY = true;
-  TVector3 Offset{};
 
  private:
   TSkyDomeTesselator* Mesh() const;
-  bool Rendering_ = false;
 };

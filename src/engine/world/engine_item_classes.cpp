@@ -12,6 +12,11 @@
 #include "engine/gui/panels.h"
 #include "engine/gui/slider.h"
 #include "engine/gui/text_items.h"
+#include "engine/scenery/background.h"
+#include "engine/scenery/colored_tree.h"
+#include "engine/scenery/dome.h"
+#include "engine/scenery/grid.h"
+#include "engine/scenery/plane.h"
 #include "engine/terrain/landscape.h"
 #include "engine/terrain/sky.h"
 #include "engine/world/item.h"
@@ -26,6 +31,10 @@ std::span<const TItemClass* const> EngineItemClasses() {
                                               &TPSSmoke::Class, &TPSExplosion::Class, &TPSExpSmoke::Class,
                                               &TPSAdvSmoke::Class, &TBillboard::Class, &TSmokeTrace::Class,
                                               &T3DLine::Class,
+                                              // Scenery.
+                                              &TTree::Class, &TColoredTree::Class, &TDome::Class,
+                                              &TFXDome::Class, &TPlane::Class, &TGrid::Class, &TFader::Class,
+                                              &TBackground::Class,
                                               // GUI.
                                               &TGUI::Class, &TGUICursor::Class, &TGUIItem::Class, &TGUIPoint::Class,
                                               &TGUILine::Class, &TPanel::Class, &TLabel::Class, &TButton::Class,
