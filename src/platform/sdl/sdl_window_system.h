@@ -53,21 +53,21 @@ class TSdlWindowSystem : public TWindowSystem {
                        TLParam lParam) override;
   uint32_t GetTickCount() override;
   void Sleep(uint32_t milliseconds) override;
+  uint64_t GetMicroseconds() override;
+  void SleepUntil(uint64_t microseconds) override;
   void MessageBox(const std::string& text, const std::string& caption) override;
   void OpenLink(const std::string& target) override;
   bool FindRunning(const std::string& className, bool activate) override;
   std::string GetEnvironment(const std::string& name) override;
   std::string ProgramFolder() override;
   bool IsFolderWritable(const std::string& folder) override;
-  uint64_t GetMicroseconds() override;
-  void SleepUntil(uint64_t microseconds) override;
+  TMemoryUse MemoryUse() override;
   void GetKeyboardState(uint8_t keys[256]) override;
   bool IsKeyDownNow(uint8_t key) override;
   TPoint GetCursorPos() override;
   void SetCursorPos(TPoint point) override;
   int32_t ShowCursor(bool show) override;
   void ClipCursor(const TRect* rect) override;
-  TMemoryUse MemoryUse() override;
   TRect GetClipCursor() override;
   TRect GetWindowRect(TWindowHandle window) override;
 
