@@ -14,9 +14,7 @@
 #include "engine/app/screen_saver_starter.h"
 #include "engine/app/update_databases.h"
 #include "basics/file_stream.h"
-#include "basics/run_counters.h"
 #include "engine/audio/dx8_audio_manager.h"
-#include "engine/fx/particle_meshes.h"
 #include "engine/input/input_events.h"
 #include "engine/input/win32_controller.h"
 #include "engine/pixels/pixel_image.h"
@@ -350,7 +348,6 @@ void TVeskApp::Step() {
   }
   if (Starter->Terminated || !World || !Renderer_) return;
   World->Frame();
-  RunCounters.NoteParticles(TParticlesMesh::LiveTotal);
   ProcessWorldEvents(World->Notifications);
   Renderer_->SetCamera(CurrentCamera);
   if (!Options.Screenshot.empty() && FrameNumber == Options.Frames) WriteScreenshot();
