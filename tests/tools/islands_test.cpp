@@ -1,8 +1,10 @@
 // The island generator: reproducible islands of every shape that leave room
-// for tanks, and tank places on dry, level ground spread over the island.
+// for tanks, tank places on dry, level ground spread over the island, and
+// trees on dry, gentle ground away from the tanks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "islands/island_generator.h"
 #include "islands/island_parameters.h"
 #include "islands/tank_places.h"
+#include "islands/tree_places.h"
 
 namespace {
 
@@ -128,4 +131,38 @@ TEST(TankPlaces, NoneAtSeaAndOneOnASmallFlatIsland) {
   const std::vector<TVector3> places = FindTankPlaces(map, 4);
   ASSERT_EQ(places.size(), 1u);
   EXPECT_EQ(places[0].Y, float(10 * 64 + 128));
+}
+
+TEST(TreePlaces, GrowOnDryGentleGroundClearOfTanksAndTheGameLine) {
+  TIslandParameters parameters;
+  parameters.Shape = TIslandShape::LargeIsland;
+  parameters.Seed = 77;
+  const auto generated = Generate(parameters);
+  const THCNMap& map = *generated;
+  const std::vector<TVector3> tanks = FindTankPlaces(map, 6);
+  TTreePlaceRules rules;
+  rules.Count = 60;
+  rules.MinHeight = 4;
+  rules.MaxHeight = 50;
+  rules.MaxSlope = 3;
+  rules.Seed = 5;
+  const std::vector<TVector3> trees = FindTreePlaces(map, tanks, rules);
+  EXPECT_EQ(trees.size(), 60u);
+  for (size_t i = 0; i < trees.size(); ++i) {
+    const TVector3& t = trees[i];
+    const int32_t x = int32_t((t.X + map.HalfWidth) / kCell + 0.5f), z = int32_t((t.Z + map.HalfDepth) / kCell + 0.5f);
+    EXPECT_GE(Step(map, x, z), 4) << i;
+    EXPECT_LE(Step(map, x, z), 50) << i;
+    EXPECT_EQ(t.Y, float(map.GetHeight(t.X, t.Z))) << "on the ground";
+    EXPECT_GE(std::abs(t.Z), rules.LineClearance * kCell) << i;
+    for (const TVector3& tank : tanks) EXPECT_GE(std::hypot(tank.X - t.X, tank.Z - t.Z), rules.TankClearance * kCell);
+    for (size_t j = 0; j < i; ++j) EXPECT_GE(std::hypot(trees[j].X - t.X, trees[j].Z - t.Z), rules.Spacing * kCell);
+  }
+  const std::vector<TVector3> again = FindTreePlaces(map, tanks, rules);
+  ASSERT_EQ(again.size(), trees.size());
+  for (size_t i = 0; i < trees.size(); ++i) EXPECT_TRUE(again[i].X == trees[i].X && again[i].Z == trees[i].Z) << i;
+  rules.MaxHeight = 0;
+  EXPECT_TRUE(FindTreePlaces(map, tanks, rules).empty());
+  THCNMap sea(kWidth, kDepth, kCell);
+  EXPECT_TRUE(FindTreePlaces(sea, {}, rules).empty());
 }

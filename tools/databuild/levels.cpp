@@ -16,7 +16,9 @@
 #include "island_preview.h"
 #include "islands/island_generator.h"
 #include "islands/island_json.h"
+#include "islands/island_noise.h"
 #include "islands/tank_places.h"
+#include "islands/tree_places.h"
 #include "output_folder.h"
 #include "source_files.h"
 
@@ -63,6 +65,78 @@ TJsonValue TankPlacesJson(const std::vector<TVector3>& Places) {
   return group;
 }
 
+// The palette the level's island is coloured with; an empty object when it names none.
+TSourceObject LevelPalette(const TSourceObject& Level, const TSourceObject& Styles) {
+  static const TJsonValue kNoPalette = TJsonValue::Object();
+  const std::string name = Level.Object("island").Text("palette", "");
+  if (name.empty()) return TSourceObject(kNoPalette, Styles.PathOf("palettes"));
+  return Styles.Object("palettes").Object(name);
+}
+
+// The entry Name of the style source's table Table (an object of entries by name).
+const TJsonValue& StyleEntry(const TSourceObject& Styles, std::string_view Table, const std::string& Name,
+                             const std::string& NamedAt) {
+  const TJsonValue* entry = Styles.Object(Table).Member(Name);
+  if (!entry) throw EBuildError(NamedAt + ": no \"" + Name + "\" in " + Styles.PathOf(Table));
+  return *entry;
+}
+
+// The level's trees, placed on the island by the rules of its forest: each
+// a copy of one of the forest's tree kinds (picked by weight), turned and
+// sized at random within the kind's range.
+TJsonValue TreesJson(const TSourceObject& Forest, const TSourceObject& Styles, const THCNMap& Map,
+                     const std::vector<TVector3>& TankPlaces, uint32_t Seed) {
+  TTreePlaceRules rules;
+  rules.Count = Forest.Int("count", 0);
+  rules.MinHeight = Forest.Number("minHeight", rules.MinHeight);
+  rules.MaxHeight = Forest.Number("maxHeight", rules.MaxHeight);
+  rules.MaxSlope = Forest.Number("maxSlope", rules.MaxSlope);
+  rules.Spacing = Forest.Number("spacing", rules.Spacing);
+  rules.TankClearance = Forest.Number("tankClearance", rules.TankClearance);
+  rules.LineClearance = Forest.Number("lineClearance", rules.LineClearance);
+  rules.Seed = Seed;
+  if (rules.Count < 0 || rules.Count > 1000) throw EBuildError(Forest.PathOf("count") + ": 0 to 1000 trees");
+
+  struct TKind {
+    const TJsonValue* Item;
+    float Weight, SmallScale, LargeScale;
+  };
+  std::vector<TKind> kinds;
+  float totalWeight = 0;
+  const std::vector<TJsonValue>& entries = Forest.Array("kinds");
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const TSourceObject entry(entries[i], Forest.PathOf("kinds") + "[" + std::to_string(i) + "]");
+    const TJsonValue& item = StyleEntry(Styles, "treeKinds", entry.RequiredText("kind"), entry.PathOf("kind"));
+    const float weight = entry.Number("weight", 1);
+    if (weight <= 0) throw EBuildError(entry.PathOf("weight") + ": must be above 0");
+    kinds.push_back({&item, weight, entry.Number("smallest", 1), entry.Number("largest", 1)});
+    totalWeight += weight;
+  }
+  if (kinds.empty()) throw EBuildError(Forest.PathOf("kinds") + ": a forest needs at least one tree kind");
+
+  TJsonValue group = TJsonValue::Object();
+  group.Set("class", "TItem");
+  group.Set("name", "Trees");
+  TJsonValue& children = group.Set("children", TJsonValue::Array());
+  TIslandRandom random(uint64_t(Seed) * 104729 + 3);
+  for (const TVector3& place : FindTreePlaces(Map, TankPlaces, rules)) {
+    float pick = random.Range(0, totalWeight);
+    const TKind* kind = &kinds.back();
+    for (const TKind& candidate : kinds)
+      if ((pick -= candidate.Weight) < 0) {
+        kind = &candidate;
+        break;
+      }
+    const float size = random.Range(kind->SmallScale, kind->LargeScale);
+    TJsonValue tree = *kind->Item;
+    tree.Set("position", Vector3Json(place));
+    tree.Set("scale", Vector3Json({size, size, size}));
+    tree.Set("orientation", QuaternionJson(GetQuaternion({0, 1, 0}, random.Range(0, 6.2831853f))));
+    children.Append(std::move(tree));
+  }
+  return group;
+}
+
 void CheckLine(const TSourceObject& Level, std::string_view Member, const std::string& Text) {
   if (Text.find_first_of("\r\n") != std::string::npos) throw EBuildError(Level.PathOf(Member) + ": must be one line");
 }
@@ -102,7 +176,7 @@ TLevelBuild ReadLevel(const TSourceObject& Level, const std::string& BaseName, c
 }
 
 TJsonValue LevelScene(const TSourceObject& Level, const TSourceObject& Styles, const TJsonValue& StartScene,
-                      const std::vector<TVector3>& Places) {
+                      const TLevelBuild& Build) {
   const std::string atmosphereName = Level.RequiredText("atmosphere");
   const TSourceObject atmospheres = Styles.Object("atmospheres");
   if (!atmospheres.Member(atmosphereName))
@@ -116,7 +190,23 @@ TJsonValue LevelScene(const TSourceObject& Level, const TSourceObject& Styles, c
   if (const TJsonValue* lights = atmosphere.Member("lights")) scene.Set("lights", *lights);
   TJsonValue& items = scene.Set("items", TJsonValue::Array());
   for (const TJsonValue& item : Styles.Array("levelItems")) items.Append(Substitute(item, atmosphere));
-  items.Append(TankPlacesJson(Places));
+  items.Append(TankPlacesJson(Build.Places));
+
+  // The sea of the island's palette, the clouds of the atmosphere and the
+  // trees of the palette's forest (a level may name another forest, or "None").
+  const TSourceObject palette = LevelPalette(Level, Styles);
+  const std::string water = palette.Text("water", "Sea");
+  items.Append(StyleEntry(Styles, "waters", water, palette.PathOf("water")));
+  if (const std::string clouds = atmosphere.Text("clouds", ""); !clouds.empty())
+    for (const TJsonValue& item : StyleEntry(Styles, "cloudStyles", clouds, atmosphere.PathOf("clouds")).Elements())
+      items.Append(item);
+  const std::string forest = Level.Text("forest", palette.Text("forest", "None"));
+  if (forest != "None") {
+    const std::string at = Level.Member("forest") ? Level.PathOf("forest") : palette.PathOf("forest");
+    const TSourceObject forestStyle(StyleEntry(Styles, "forests", forest, at), Styles.PathOf("forests") + "." + forest);
+    const uint32_t seed = uint32_t(Level.Object("island").Int("seed", 1));
+    items.Append(TreesJson(forestStyle, Styles, *Build.Map, Build.Places, seed));
+  }
   for (const TJsonValue& item : Level.Array("items")) items.Append(item);
   return scene;
 }
@@ -140,7 +230,7 @@ std::vector<TLevelDescription> BuildLevels(const std::filesystem::path& Folder, 
     }
 
     std::string error;
-    if (!SceneFromJson(World, LevelScene(level, Styles, StartScene, build.Places), error))
+    if (!SceneFromJson(World, LevelScene(level, Styles, StartScene, build), error))
       throw EBuildError(level.Path() + ": " + error);
     Out.Store("levels/" + base + ".vsd", [&](TDStream& stream) { return World.SaveScene(stream); });
     Out.Store("levels/" + base + ".map", [&](TDStream& stream) { return WriteTerrainFile(stream, build.Map->ToImage()); });

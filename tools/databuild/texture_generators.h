@@ -25,6 +25,7 @@ TTextureGenerator TextureGenerator(std::string_view Name);
 TPixelImage SkyClouds(const TTextureRequest& Request);
 TPixelImage SkyGradient(const TTextureRequest& Request);
 TPixelImage Water(const TTextureRequest& Request);
+TPixelImage CloudLayer(const TTextureRequest& Request);
 TPixelImage GroundDetail(const TTextureRequest& Request);
 TPixelImage MetalSkin(const TTextureRequest& Request);
 TPixelImage CamouflageSkin(const TTextureRequest& Request);

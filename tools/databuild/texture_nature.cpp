@@ -85,6 +85,24 @@ TPixelImage Water(const TTextureRequest& R) {
   return canvas.ToImage();
 }
 
+// A tileable layer of clouds for the cloud grids: white (tinted by the
+// grid's colours) whose alpha is the cloud's density. Softness widens the
+// clouds' edges; Cover is the share of the sky they hide.
+TPixelImage CloudLayer(const TTextureRequest& R) {
+  const float cover = R.Source.Number("cover", 0.45f), softness = R.Source.Number("softness", 0.3f);
+  const int32_t period = R.Source.Int("period", 64);
+  const TValueNoise clouds = TileNoise(R.Seed, R.Width, period), shading = TileNoise(R.Seed + 1, R.Width, period / 2);
+  TCanvas canvas(R.Width, R.Height);
+  canvas.Fill([&](float x, float y) {
+    const float n = clouds.Fractal(x, y, float(period), 5) * 0.5f + 0.5f;
+    const float density = SmoothStep(1 - cover, 1 - cover + std::max(softness, 0.01f), n);
+    // Thick parts are a little darker underneath.
+    const float shade = 1 - 0.25f * density * (0.5f + 0.5f * shading.Fractal(x, y, float(period / 2), 3));
+    return TRgba{shade, shade, shade * 1.02f, density};
+  });
+  return canvas.ToImage();
+}
+
 // Tileable grey around one half, for detail stages that modulate by two.
 TPixelImage GroundDetail(const TTextureRequest& R) {
   const float contrast = R.Source.Number("contrast", 0.18f);
