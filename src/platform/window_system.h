@@ -122,6 +122,8 @@ class TWindowSystem {
   virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
   // Hands a link (web address or mailto:) to the desktop's opener; no result.
   virtual void OpenLink(const std::string& target) = 0;
+  // The clipboard's text as it stands; empty when there is none or no clipboard.
+  virtual std::string ClipboardText() = 0;
   // Whether another process of this user holds the window class; with activate, that
   // process brings its window to the front and receives WM_ACTIVATE_RUNNING.
   virtual bool FindRunning(const std::string& className, bool activate) = 0;

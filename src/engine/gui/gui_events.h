@@ -14,6 +14,11 @@ namespace gui_event {
 constexpr int32_t ButtonDown = 70545;
 constexpr int32_t ButtonUp = 70546;
 constexpr int32_t ButtonPressed = 70547;
+// Read by the focused editor (posted by the application's key bindings).
+constexpr int32_t EscapeKey = 70536;
+constexpr int32_t EnterKey = 70537;
+constexpr int32_t DeleteKey = 70540;
+constexpr int32_t Paste = 70785;
 // Handled by HandleMessage.
 constexpr int32_t WindowSize = 65537;  // width, height
 constexpr int32_t ParentSize = 70635;  // change of width and height, as singles

@@ -127,6 +127,8 @@ class TController {
 
   // The typed text, emptied.
   std::string TakeTypedText();
+  // The system clipboard's text, for pasting.
+  std::string ClipboardText() { return System.ClipboardText(); }
 
   TWindowHandle Window;
   uint8_t KeyMap[256];  // key code -> state index; identity

@@ -7,6 +7,7 @@
 #include "engine/fx/ps_fountain.h"
 #include "engine/fx/ps_smoke.h"
 #include "engine/fx/smoke_trace.h"
+#include "engine/gui/editor.h"
 #include "engine/gui/frames.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/gui_line.h"
@@ -40,6 +41,6 @@ std::span<const TItemClass* const> EngineItemClasses() {
                                               &TGUI::Class, &TGUICursor::Class, &TGUIItem::Class, &TGUIPoint::Class,
                                               &TGUILine::Class, &TPanel::Class, &TLabel::Class, &TButton::Class,
                                               &TSwitchButton::Class, &TSwitchLabel::Class, &TSlider::Class,
-                                              &TFrame::Class, &TFramedButton::Class};
+                                              &TFrame::Class, &TFramedButton::Class, &TEditor::Class};
   return classes;
 }

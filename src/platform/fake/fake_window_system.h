@@ -35,6 +35,7 @@ class TFakeWindowSystem : public TWindowSystem {
   TMemoryUse Memory{100 << 20, 120 << 20};
   uint8_t KeyState[256] = {};     // GetKeyboardState's answer: 0x80 while down
   TPoint Cursor{512, 384};        // screen coordinates; SetCursorPos moves it
+  std::string Clipboard;          // ClipboardText's answer
 
   // ---- Record ----
   std::vector<TFakeWindow> Windows;  // handle n is Windows[n - 1]
@@ -76,6 +77,7 @@ class TFakeWindowSystem : public TWindowSystem {
   void SleepUntil(uint64_t microseconds) override;
   void MessageBox(const std::string& text, const std::string& caption) override;
   void OpenLink(const std::string& target) override { OpenedLinks.push_back(target); }
+  std::string ClipboardText() override { return Clipboard; }
   bool FindRunning(const std::string& className, bool activate) override;
   std::string GetEnvironment(const std::string& name) override;
   std::string ProgramFolder() override { return ProgramFolderPath; }

@@ -70,17 +70,14 @@ TSdlWindowSystem::TSdlWindowSystem() {
 }
 
 TSdlWindowSystem::~TSdlWindowSystem() {
-  bool vanished = false;
-  for (auto& [handle, entry] : Windows_) {
-    TRect ignored;
-    if (InForeignWindow(entry.Kind) && X11_ && !entry.Vanished &&
-        !x11::ForeignWindowRect(entry.NativeId, ignored))
-      entry.Vanished = true;
-    vanished = vanished || entry.Vanished;
-  }
-  // SDL would wait for the unmapping of a window that no longer exists: a process that
-  // lost its window leaves SDL as it is and lets the system clean up.
-  if (VideoStarted_ && !vanished) {
+  // SDL waits up to a second for the unmapping of each window it hides or destroys,
+  // which never comes when another program has just destroyed the window it lent (with
+  // ours inside): such a process leaves SDL as it is, and the X server takes its
+  // windows away with its connection.
+  const bool inForeign = std::any_of(Windows_.begin(), Windows_.end(), [](const auto& item) {
+    return InForeignWindow(item.second.Kind);
+  });
+  if (VideoStarted_ && !inForeign) {
     for (auto& [handle, entry] : Windows_) SDL_DestroyWindow(entry.Window);
     if (X11_) x11::SettleErrors();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -222,7 +219,8 @@ TWindowHandle TSdlWindowSystem::CreateAppWindow(const TWindowParams& params) {
 void TSdlWindowSystem::DestroyWindow(TWindowHandle window) {
   TWindowEntry* entry = Find(window);
   if (entry == nullptr || entry->Destroyed) return;
-  if (!entry->Vanished) SDL_HideWindow(entry->Window);
+  // A window inside another program's window goes with the process (above).
+  if (!InForeignWindow(entry->Kind)) SDL_HideWindow(entry->Window);
   SendMessage(window, WM_DESTROY, 0, 0);
   entry->Destroyed = true;
 }
@@ -378,6 +376,15 @@ void TSdlWindowSystem::OpenLink(const std::string& target) {
     return;
   }
   LinkOpeners_.push_back(child);
+}
+
+std::string TSdlWindowSystem::ClipboardText() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || !SDL_HasClipboardText()) return {};
+  char* text = SDL_GetClipboardText();
+  if (!text) return {};
+  std::string result(text);
+  SDL_free(text);
+  return result;
 }
 
 void TSdlWindowSystem::ReapLinkOpeners() {

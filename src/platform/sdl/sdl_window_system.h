@@ -57,6 +57,7 @@ class TSdlWindowSystem : public TWindowSystem {
   void SleepUntil(uint64_t microseconds) override;
   void MessageBox(const std::string& text, const std::string& caption) override;
   void OpenLink(const std::string& target) override;
+  std::string ClipboardText() override;
   bool FindRunning(const std::string& className, bool activate) override;
   std::string GetEnvironment(const std::string& name) override;
   std::string ProgramFolder() override;
