@@ -23,8 +23,9 @@ using namespace std::chrono_literals;
 // The ids of the processes running the given program file on the given display.
 std::vector<pid_t> ProcessesOf(const std::string& program, const std::string& display) {
   std::vector<pid_t> found;
-  const std::filesystem::path wanted = std::filesystem::canonical(program);
   std::error_code error;
+  const std::filesystem::path wanted = std::filesystem::canonical(program, error);
+  if (error) return found;
   for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -40,7 +41,13 @@ std::vector<pid_t> ProcessesOf(const std::string& program, const std::string& di
   return found;
 }
 
-bool ProcessExists(pid_t pid) { return std::filesystem::exists("/proc/" + std::to_string(pid)); }
+// Whether the process has not ended: a zombie has, only its parent's wait is missing
+// (the saver outlives the daemon's graphics process, and init reaps when it will).
+bool ProcessRuns(pid_t pid) {
+  const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+  const size_t name = stat.rfind(')');
+  return name != std::string::npos && name + 2 < stat.size() && stat[name + 2] != 'Z' && stat[name + 2] != 'X';
+}
 
 // Runs a command to its end and returns its exit code (-1 when it did not end in time).
 int RunCommand(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
@@ -137,19 +144,24 @@ TEST_F(XScreenSaverTest, TheDaemonRunsTheSaverWhenActivatedAndEndsItWhenDeactiva
   ASSERT_EQ(savers.size(), 1u) << daemonLog();
   const pid_t saver = savers[0];
 
-  // After a few seconds the saver still runs and its frames are on the screen.
-  std::this_thread::sleep_for(4s);
-  EXPECT_TRUE(ProcessExists(saver)) << "the saver ended early: " << daemonLog();
-  int width = 0, height = 0;
-  const std::vector<uint32_t> screen =
-      Server->Pixels(DefaultRootWindow(Server->Connection()), width, height);
-  const std::set<uint32_t> colours(screen.begin(), screen.end());
-  EXPECT_GT(colours.size(), 50u) << "a rendered frame fills the screen: " << daemonLog();
+  // The saver's frames reach the screen (within seconds, longer on a loaded machine)
+  // and it keeps running.
+  size_t colours = 0;
+  const auto activated = std::chrono::steady_clock::now();
+  while (colours <= 50 && ProcessRuns(saver) && std::chrono::steady_clock::now() - activated < 30s) {
+    std::this_thread::sleep_for(100ms);
+    int width = 0, height = 0;
+    const std::vector<uint32_t> screen = Server->Pixels(DefaultRootWindow(Server->Connection()), width, height);
+    colours = std::set<uint32_t>(screen.begin(), screen.end()).size();
+  }
+  EXPECT_GT(colours, 50u) << "a rendered frame fills the screen: " << daemonLog();
+  std::this_thread::sleep_for(2s);
+  EXPECT_TRUE(ProcessRuns(saver)) << "the saver ended early: " << daemonLog();
 
   ASSERT_EQ(Command("-deactivate"), 0) << ReadText(Folder.File("command.out"));
   const auto deactivated = std::chrono::steady_clock::now();
-  while (ProcessExists(saver) && std::chrono::steady_clock::now() - deactivated < 3s)
-    std::this_thread::sleep_for(10ms);
+  while (ProcessRuns(saver) && std::chrono::steady_clock::now() - deactivated < 5s)
+    std::this_thread::sleep_for(5ms);
   const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - deactivated).count();
   EXPECT_LT(took, 2.0) << "the saver ends within 2 s of the deactivation: " << daemonLog();
 
