@@ -32,11 +32,12 @@ constexpr int32_t Change = 70740;
 }  // namespace gui_event
 
 // The item rides in the first two arguments (the low and high halves of its
-// address); the queue is handled within the frame, while the item lives.
-inline void PostGUIEvent(TCommandQueue& Queue, int32_t Code, TGUIItem* Item) {
+// address), a value (a list's new selection) in the third; the queue is
+// handled within the frame, while the item lives.
+inline void PostGUIEvent(TCommandQueue& Queue, int32_t Code, TGUIItem* Item, int32_t Value = 0) {
   uint32_t halves[2] = {};
   std::memcpy(halves, &Item, sizeof Item);
-  Queue.Post(Code, int32_t(halves[0]), int32_t(halves[1]));
+  Queue.Post(Code, int32_t(halves[0]), int32_t(halves[1]), Value);
 }
 
 inline TGUIItem* GUIEventItem(const TCommand& Event) {

@@ -11,9 +11,13 @@
 #include "engine/gui/frames.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/gui_line.h"
+#include "engine/gui/messages_list.h"
 #include "engine/gui/panels.h"
 #include "engine/gui/slider.h"
+#include "engine/gui/table.h"
 #include "engine/gui/text_items.h"
+#include "engine/gui/text_list.h"
+#include "engine/gui/zooming_message.h"
 #include "engine/scenery/background.h"
 #include "engine/scenery/colored_tree.h"
 #include "engine/scenery/dome.h"
@@ -41,6 +45,8 @@ std::span<const TItemClass* const> EngineItemClasses() {
                                               &TGUI::Class, &TGUICursor::Class, &TGUIItem::Class, &TGUIPoint::Class,
                                               &TGUILine::Class, &TPanel::Class, &TLabel::Class, &TButton::Class,
                                               &TSwitchButton::Class, &TSwitchLabel::Class, &TSlider::Class,
-                                              &TFrame::Class, &TFramedButton::Class, &TEditor::Class};
+                                              &TFrame::Class, &TFramedButton::Class, &TEditor::Class,
+                                              &TZoomingMessage::Class, &TList::Class, &TTable::Class,
+                                              &TMessagesList::Class};
   return classes;
 }
