@@ -155,7 +155,7 @@ void TList::Draw(TScreen& Screen) {
   const int32_t end = std::min(ItemCount, TopIndex + VisibleCount);
   if (Selected >= TopIndex && Selected < end) row(Selected, SelectedTextColor);
   for (int32_t i = TopIndex; i < end; ++i)
-    if (i != Selected) row(i, CurrentColor);
+    if (i != Selected) row(i, Color);
 }
 
 int32_t TList::SetProperties(const TProperties& List) {
