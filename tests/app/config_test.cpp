@@ -33,7 +33,8 @@ TEST(ConfigTest, TheGameSettingsAreRegisteredInOrderWithTheirFirstValues) {
   for (int n = 1; n <= 8; ++n) expected.push_back("Player0" + std::to_string(n) + "Name");
   for (int n = 1; n <= 8; ++n) expected.push_back("Player0" + std::to_string(n) + "AI");
   for (const char* name : {"FastAI", "CameraControlSpeed", "VideoMode", "ColorDepth",
-                           "ZBufferDepth", "Detail", "Specular", "SoundVolume", "MusicVolume"})
+                           "ZBufferDepth", "Detail", "Specular", "MaxFPS", "SoundVolume",
+                           "MusicVolume"})
     expected.push_back(name);
   EXPECT_EQ(names, expected);
 
@@ -55,6 +56,7 @@ TEST(ConfigTest, TheGameSettingsAreRegisteredInOrderWithTheirFirstValues) {
       {"ZBufferDepth", "16 bit", "16 bit", 0},
       {"Detail", "High", "High", 1},
       {"Specular", "Quality", "Quality", 2},
+      {"MaxFPS", "60", "60", -1},
       {"SoundVolume", "100", "100", -1},
       {"MusicVolume", "50", "50", -1},
   };
