@@ -70,12 +70,18 @@ class XScreenSaverTest : public testing::Test {
       ASSERT_NE(nobody, nullptr) << "no user nobody to run the daemon as";
       User = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
               "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--"};
-      ASSERT_EQ(RunCommand(Sudo({"test", "-x", RCSSAVER_PATH, "-a", "-r", RCSSAVER_DATA "/rcssaver.rdb"}), {},
-                           Folder.File("access.out")),
-                0)
-          << "the user nobody cannot run " << RCSSAVER_PATH << " or read " << RCSSAVER_DATA
-          << ": every folder above the build folder must be readable and searchable by others";
       std::filesystem::permissions(Folder.Path(), std::filesystem::perms::all);
+      // A build inside a private folder (a clone under /root) is copied where nobody reaches it.
+      if (!NobodyReaches(Program, Data)) {
+        const std::filesystem::path copy = Folder.Path() / "saver";
+        std::filesystem::create_directory(copy);
+        std::filesystem::copy(Program, copy / "rcssaver");
+        std::filesystem::copy(Data, copy / "data", std::filesystem::copy_options::recursive);
+        ASSERT_EQ(RunCommand({"chmod", "-R", "a+rX", copy.string()}, {}, Folder.File("chmod.out")), 0);
+        Program = (copy / "rcssaver").string();
+        Data = (copy / "data").string();
+      }
+      ASSERT_TRUE(NobodyReaches(Program, Data)) << "the user nobody cannot run " << Program << " or read " << Data;
       Home = Folder.File("home");
       std::filesystem::create_directory(Home);
       ASSERT_EQ(chown(Home.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
@@ -98,17 +104,24 @@ class XScreenSaverTest : public testing::Test {
             "ALSOFT_DRIVERS=null", "XDG_CONFIG_HOME=" + Home + "/.config"};
   }
 
+  bool NobodyReaches(const std::string& program, const std::string& data) {
+    return RunCommand(Sudo({"test", "-x", program, "-a", "-r", data + "/rcssaver.rdb"}), {},
+                      Folder.File("access.out")) == 0;
+  }
+
   int Command(const std::string& what) {
     return RunCommand({"xscreensaver-command", what}, Environment(), Folder.File("command.out"));
   }
 
   // The settings file of a saver run by the daemon's user.
   std::string SettingsFile() const {
-    if (User.empty() && access(RCSSAVER_DATA, W_OK) == 0) return RCSSAVER_DATA "/rcssaver.ini";
+    if (User.empty() && access(Data.c_str(), W_OK) == 0) return Data + "/rcssaver.ini";
     return Home + "/.config/rcssaver/rcssaver.ini";
   }
 
   TTempFolder Folder;
+  std::string Program = RCSSAVER_PATH;
+  std::string Data = RCSSAVER_DATA;
   std::vector<std::string> User;  // the prefix that runs a command as the daemon's user
   std::string Home;
   std::unique_ptr<TXvfbServer> Server;
@@ -120,7 +133,7 @@ TEST_F(XScreenSaverTest, TheDaemonRunsTheSaverWhenActivatedAndEndsItWhenDeactiva
     std::ofstream settings(Home + "/.xscreensaver");
     settings << "timeout: 1:00:00\nlock: False\nfade: False\nunfade: False\nsplash: False\n"
              << "dpmsEnabled: False\nmode: one\nselected: 0\n"
-             << "programs: GL: \"Raze a Cove\" " << RCSSAVER_PATH << " --root --data " << RCSSAVER_DATA
+             << "programs: GL: \"Raze a Cove\" " << Program << " --root --data " << Data
              << "\n";
   }
   if (!User.empty()) {
@@ -139,7 +152,7 @@ TEST_F(XScreenSaverTest, TheDaemonRunsTheSaverWhenActivatedAndEndsItWhenDeactiva
   std::vector<pid_t> savers;
   for (int attempt = 0; attempt < 100 && savers.empty(); ++attempt) {
     std::this_thread::sleep_for(100ms);
-    savers = ProcessesOf(RCSSAVER_PATH, Server->Name());
+    savers = ProcessesOf(Program, Server->Name());
   }
   ASSERT_EQ(savers.size(), 1u) << daemonLog();
   const pid_t saver = savers[0];
