@@ -91,7 +91,6 @@ void TLevelShowApp::Create() {
   if (!StartScene()) std::cerr << Name << ": the scene " << SceneFile << " could not be read whole\n";
   if (!Options.Scene.empty()) {
     // An effect or any other scene on its own: no level, no game.
-    ShowingScene = true;
     if (!ShowScene(Options.Scene)) std::cerr << Name << ": the scene " << Options.Scene << " could not be read whole\n";
     Starter->Terminated = World->RootCount() == 0;
     return;
@@ -214,7 +213,7 @@ void TLevelShowApp::ProcessWorldEvents(TCommandQueue& queue) {
     }
   }
   TVeskApp::ProcessWorldEvents(queue);
-  if (gameOver && !ShowingScene) ShowRandomLevel();
+  if (gameOver && Options.Scene.empty()) ShowRandomLevel();  // --scene shows no levels
 }
 
 void TLevelShowApp::ProcessCommands() {

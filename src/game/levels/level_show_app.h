@@ -50,7 +50,6 @@ class TLevelShowApp : public TVeskApp {
   std::array<TPlayer, kPlayerSlots> Players;
   int32_t PlayerCount = 0;
   std::unique_ptr<THCNMap> HeightMap;
-  bool ShowingScene = false;  // --scene: a scene file instead of the levels
   TGUI* GUIRoot = nullptr;    // the start scene's "GUI", drawn over every level
   uint32_t FPSTime = 0;       // FrameTime of the last frame-rate label update
 
