@@ -6,7 +6,6 @@
 #include <pwd.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -20,8 +19,31 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The ids of the processes running the given program file on the given display.
-std::vector<pid_t> ProcessesOf(const std::string& program, const std::string& display) {
+// The parent of a process, 0 when it has ended.
+pid_t ParentOf(pid_t pid) {
+  const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+  const size_t name = stat.rfind(')');
+  if (name == std::string::npos || name + 4 >= stat.size()) return 0;
+  return pid_t(std::atol(stat.c_str() + name + 4));
+}
+
+bool DescendsFrom(pid_t pid, pid_t ancestor) {
+  for (int depth = 0; depth < 64 && pid > 1; ++depth) {
+    pid = ParentOf(pid);
+    if (pid == ancestor) return true;
+  }
+  return false;
+}
+
+std::filesystem::path ProgramOf(pid_t pid) {
+  std::error_code unreadable;
+  return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", unreadable);
+}
+
+// The savers the daemon started: its descendants running the program file, less the
+// children a saver forks on its own before they run another program (libdbus forks to
+// launch a session bus when there is none).
+std::vector<pid_t> SaversOf(pid_t daemon, const std::string& program) {
   std::vector<pid_t> found;
   std::error_code error;
   const std::filesystem::path wanted = std::filesystem::canonical(program, error);
@@ -29,14 +51,9 @@ std::vector<pid_t> ProcessesOf(const std::string& program, const std::string& di
   for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::error_code unreadable;
-    if (std::filesystem::read_symlink(entry.path() / "exe", unreadable) != wanted) continue;
-    // XScreenSaver names the screen too (":1.0").
-    const std::string environment = ReadText((entry.path() / "environ").string());
-    const size_t at = environment.find("DISPLAY=" + display);
-    const size_t after = at + std::strlen("DISPLAY=") + display.size();
-    if (at != std::string::npos && (environment[after] == '\0' || environment[after] == '.'))
-      found.push_back(pid_t(std::stol(name)));
+    const pid_t pid = pid_t(std::stol(name));
+    if (ProgramOf(pid) == wanted && ProgramOf(ParentOf(pid)) != wanted && DescendsFrom(pid, daemon))
+      found.push_back(pid);
   }
   return found;
 }
@@ -152,7 +169,7 @@ TEST_F(XScreenSaverTest, TheDaemonRunsTheSaverWhenActivatedAndEndsItWhenDeactiva
   std::vector<pid_t> savers;
   for (int attempt = 0; attempt < 100 && savers.empty(); ++attempt) {
     std::this_thread::sleep_for(100ms);
-    savers = ProcessesOf(Program, Server->Name());
+    savers = SaversOf(daemon.Pid(), Program);
   }
   ASSERT_EQ(savers.size(), 1u) << daemonLog();
   const pid_t saver = savers[0];
