@@ -74,7 +74,7 @@ TEST_F(LevelShowAppTest, ShowsTheLevelAskedForAndRefusesAnUnknownOne) {
 }
 
 TEST_F(LevelShowAppTest, AKeyOtherThanTheViewKeysEndsTheSaver) {
-  Start({"--windowed", "--level", "Cove"});
+  Start({"/s", "--level", "Cove"});
   ASSERT_FALSE(Starter->Terminated);
   for (uint8_t key : {uint8_t('Q'), kKeys.PageDown, kKeys.MouseRight}) {
     System.SetKey(key, true);

@@ -34,7 +34,6 @@ constexpr float kViewDistance = 28000;
 constexpr float kViewPitch = -0.2f;
 constexpr const char* kFpsLabel = "FpsLabel";
 constexpr uint32_t kFpsInterval = 500;  // ms
-constexpr int32_t kToggleFpsCommand = 65736;
 
 bool IsViewKey(int32_t key) {
   const int32_t keys[] = {'Q', 'W', 'E', 'A', 'S', 'D', 'Z', 'C', kKeys.Home, kKeys.Up,
@@ -64,7 +63,7 @@ std::string PlayerName(const TConfig& config, int32_t slot) {
 }  // namespace
 
 TLevelShowApp::TLevelShowApp(const std::string& title, TAppStarter* starter, TEnginePlatform platform)
-    : TVeskApp(
+    : TGUIVeskApp(
           title, starter,
           [](TDStream* stream, TWorld::TClock clock) {
             return std::make_unique<TGameWorld>(stream, std::span<const TItemClass* const>{},
@@ -85,10 +84,10 @@ TGameWorld* TLevelShowApp::GameWorld() const { return GameWorldOf(World.get()); 
 void TLevelShowApp::RegisterPlayerDefaults() { RegisterGamePlayerSettings(*Config); }
 
 void TLevelShowApp::Create() {
-  TVeskApp::Create();
+  TGUIVeskApp::Create();
   if (Starter->Terminated) return;
   Starter->Terminated = true;
-  if (!StartScene()) std::cerr << Name << ": the scene " << SceneFile << " could not be read whole\n";
+  NoMainMenu = Options.Mode != TSaverMode::Window;
   if (!Options.Scene.empty()) {
     // An effect or any other scene on its own: no level, no game.
     if (!ShowScene(Options.Scene)) std::cerr << Name << ": the scene " << Options.Scene << " could not be read whole\n";
@@ -96,8 +95,6 @@ void TLevelShowApp::Create() {
     return;
   }
   // The GUI of the start scene stays over every level; -fps shows the frame rate from the start.
-  GUIRoot = dynamic_cast<TGUI*>(World->FindItem("GUI", false));
-  if (GUIRoot) GUIRoot->SetInput(Controller.get(), Commands.get());
   if (Options.ShowFps) ShowItem(kFpsLabel);
   FPSTime = FrameTime;
   TGameWorld& game = *GameWorld();
@@ -115,9 +112,8 @@ void TLevelShowApp::Create() {
   } catch (const EInOutError&) {
     // Without a sound list the game is silent.
   }
-  TOption volume;
-  Config->GetOption("SoundVolume", volume);
-  Audio->ApplySoundVolume(volume.Value, InPreview());
+  SettingsToWidgets();
+  ApplySettings();
   game.Audio = Audio.get();
 
   HeightMap = std::make_unique<THCNMap>(kMapWidth, kMapDepth, kMapCellSize);
@@ -212,35 +208,31 @@ void TLevelShowApp::ProcessWorldEvents(TCommandQueue& queue) {
         break;
     }
   }
-  TVeskApp::ProcessWorldEvents(queue);
+  TGUIVeskApp::ProcessWorldEvents(queue);
   if (gameOver && Options.Scene.empty()) ShowRandomLevel();  // --scene shows no levels
 }
 
 void TLevelShowApp::ProcessCommands() {
-  TVeskApp::ProcessCommands();
-  for (int32_t i = 0; i < Commands->Count(); ++i)
-    if ((*Commands)[i].Code == kToggleFpsCommand) ToggleItem(kFpsLabel, nullptr);
-  if (InPreview()) return;
+  TGUIVeskApp::ProcessCommands();
+  // An ordinary window ends by closing it: its keys belong to the GUI and the view.
+  if (InPreview() || Options.Mode == TSaverMode::Window) return;
   for (int32_t i = 0; i < Commands->Count(); ++i) {
     const TCommand& command = (*Commands)[i];
     // Mouse buttons steer the camera here; the starter's rules end the saver on them.
     const int32_t key = command.Args[0];
-    // In an ordinary window F2 shows or hides the frame rate instead.
-    const bool fpsKey = key == kKeys.F2 && Options.Mode == TSaverMode::Window;
-    if (command.Code == kEventKeyDown && !TKeyCodes::IsMouseButton(uint8_t(key)) && !IsViewKey(key) && !fpsKey) {
+    if (command.Code == kEventKeyDown && !TKeyCodes::IsMouseButton(uint8_t(key)) && !IsViewKey(key)) {
       Starter->Terminated = true;
       return;
     }
   }
 }
 
-void TLevelShowApp::BindControls() {
-  TVeskApp::BindControls();
-  Controller->AddCommandBinding(MakeNode(kNodeClick, kKeys.F2), kToggleFpsCommand, 0);
+void TLevelShowApp::SetState(uint32_t state) {
+  TGUIVeskApp::SetState(NoMainMenu && state == gui_state::MainMenu ? gui_state::Play : state);
 }
 
 void TLevelShowApp::Step() {
-  TVeskApp::Step();
+  TGUIVeskApp::Step();
   if (Starter->Terminated || !World || !Renderer()) return;
   if (FrameTime - FPSTime <= kFpsInterval) return;
   const uint32_t frames = uint32_t(Renderer()->FramesSince()) * 1000;

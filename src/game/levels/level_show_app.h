@@ -1,23 +1,23 @@
 // TLevelShowApp: the program's application until the game application takes
-// its place. On the engine application it loads the start scene, takes the
-// game's templates from it, reads the levels and campaigns, and starts a level
-// (the --level one, else a random one) the way the game starts its levels;
-// computer tanks play it, and a new random level follows each game.
+// its place. On the GUI application it takes the game's templates from the
+// start scene, reads the levels and campaigns, and starts a level (the --level
+// one, else a random one) the way the game starts its levels; computer tanks
+// play it, and a new random level follows each game. In an ordinary window the
+// GUI's screens open from the keyboard and the mouse; a saver stays in play.
 #pragma once
 
 #include <array>
 #include <memory>
 
-#include "engine/app/vesk_app.h"
+#include "engine/app/gui_vesk_app.h"
 #include "game/levels/campaigns.h"
 #include "game/levels/levels.h"
 #include "game/levels/player.h"
 
 class TGameWorld;
-class TGUI;
 class THCNMap;
 
-class TLevelShowApp : public TVeskApp {
+class TLevelShowApp : public TGUIVeskApp {
  public:
   static constexpr int32_t kMapWidth = 512, kMapDepth = 32, kMapCellSize = 256;
   static constexpr int32_t kLevelTries = 11;
@@ -33,12 +33,13 @@ class TLevelShowApp : public TVeskApp {
   void RegisterPlayerDefaults() override;
   // Turns, explosions (a camera shake) and game over (the next level).
   void ProcessWorldEvents(TCommandQueue& queue) override;
-  // The engine's commands; then, unless in preview, a key other than a view key ends the saver.
+  // The GUI's and the engine's commands; then, in a saver (not in preview or an
+  // ordinary window), a key other than a view key ends it.
   void ProcessCommands() override;
   // The engine's step; then the frame-rate label, every half second.
   void Step() override;
-  // The engine's bindings and F2, which shows or hides the frame-rate label.
-  void BindControls() override;
+  // The main menu only in an ordinary window: a saver stays in play.
+  void SetState(uint32_t state) override;
 
   TGameWorld* GameWorld() const;
   // Starts the level with computer players on every place the game allows;
@@ -50,7 +51,7 @@ class TLevelShowApp : public TVeskApp {
   std::array<TPlayer, kPlayerSlots> Players;
   int32_t PlayerCount = 0;
   std::unique_ptr<THCNMap> HeightMap;
-  TGUI* GUIRoot = nullptr;    // the start scene's "GUI", drawn over every level
+  bool NoMainMenu = true;     // set up outside an ordinary window
   uint32_t FPSTime = 0;       // FrameTime of the last frame-rate label update
 
  private:
