@@ -71,7 +71,8 @@ TEST_F(ScreenTest, TextNeedsAFontAndAText) {
 TEST_F(ScreenTest, CarriersAreReusedAndKeepTheirMeshesWhenNothingChanges) {
   TTestFont font;
   const auto [glyphs, map] = AddTestFont(*World.Resources, font);
-  auto frame = [&](std::string_view text) {
+  // Bindings captured by copy: clang 14 cannot capture structured bindings.
+  auto frame = [&, glyphs = glyphs, map = map](std::string_view text) {
     Screen->BeginFrame();
     Screen->PushOrigin(0, 0, 639, 479);
     Screen->SetColor(0xFFFFFFFF);
