@@ -16,6 +16,8 @@
 #include "data_build.h"
 #include "engine/audio/sound_list_file.h"
 #include "engine/gui/gui.h"
+#include "engine/app/config.h"
+#include "engine/app/default_settings.h"
 #include "engine/gui/text_items.h"
 #include "engine/render/material.h"
 #include "engine/render/dx8_renderer.h"
@@ -128,6 +130,45 @@ TEST_F(DataSet, StartSceneHoldsTheGUIWithAHiddenFrameRateLabel) {
   EXPECT_FLOAT_EQ(label->YScale, float(sheet->Height));
   EXPECT_FALSE(label->CharMap.empty());
   EXPECT_GT(label->Width, 0);
+}
+
+// Every screen the GUI application opens is there, hidden, and every setting of
+// the game has a widget of its name that can hold its value.
+TEST_F(DataSet, StartSceneGUIHasEveryScreenAndAWidgetForEverySetting) {
+  LoadScene(*Out / "rcssaver.vsd");
+  auto* gui = dynamic_cast<TGUI*>(World->FindItem("GUI", false));
+  ASSERT_NE(gui, nullptr);
+  for (const char* screen : {"MainMenu", "Options", "GameOptions", "PlayerOptions", "VideoOptions", "AudioOptions",
+                             "HighScores", "Info", "Help", "HelpPanel"}) {
+    const TItem* item = gui->FindChild(screen, true);
+    ASSERT_NE(item, nullptr) << screen;
+    EXPECT_FALSE(item->Flags & item_flag::Visible) << screen;
+  }
+  for (const char* page : {"HelpPage1", "HelpPage2", "HelpPage3", "HelpPage4"})
+    EXPECT_NE(gui->FindChild(page, true), nullptr) << page;
+  for (const char* button : {"MenuResume", "MenuNewGame", "MenuOptions", "MenuHighScores", "MenuInfo", "MenuHelp",
+                             "MenuQuit", "MenuGameOptions", "MenuPlayerOptions", "MenuVideoOptions",
+                             "MenuAudioOptions", "MenuBut", "NewGame", "Return", "PlayerOptionsOK",
+                             "PlayerOptionsReset", "VideoOptionsOK", "VideoOptionsReset", "AudioOptionsOK",
+                             "HighScoresOK", "InfoOK", "HelpOKBut", "HelpPage1But", "HelpPage4But", "QuickHelp",
+                             "QuickHelpOK"}) {
+    auto* item = dynamic_cast<TGUIItem*>(gui->FindChild(button, true));
+    ASSERT_NE(item, nullptr) << button;
+    EXPECT_TRUE(item->OnClick) << button;
+  }
+  TConfig settings;
+  RegisterGameApplicationSettings(settings);
+  for (const TOption& option : settings.Options()) {
+    if (option.Name == "FirstStart") continue;  // the program's own mark, not the user's
+    TItem* widget = gui->FindChild(option.Name, true);
+    ASSERT_NE(widget, nullptr) << option.Name;
+    if (auto* choices = dynamic_cast<TSwitchLabel*>(widget)) {
+      // A variant for each choice, so that the widget's index is the setting's.
+      EXPECT_EQ(choices->VariantCount, int32_t(option.Choices.size())) << option.Name;
+    } else {
+      EXPECT_TRUE(option.Choices.empty()) << option.Name << " needs a switch label";
+    }
+  }
 }
 
 TEST_F(DataSet, LevelsHaveIslandTerrainAndTankPlaces) {

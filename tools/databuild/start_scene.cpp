@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "gui_source.h"
 #include "source_files.h"
 
 TJsonValue StartSceneJson(const std::filesystem::path& SceneFile, const std::filesystem::path& TemplateFolder) {
@@ -27,6 +28,9 @@ TJsonValue StartSceneJson(const std::filesystem::path& SceneFile, const std::fil
       for (const TJsonValue& item : object.Array("items")) add(item);
     }
   }
+  // The GUI's screens are a source of their own, written with styles.
+  const std::filesystem::path guiFile = SceneFile.parent_path() / "gui.json";
+  if (std::filesystem::exists(guiFile)) add(GUIItemJson(guiFile));
   TJsonValue result = TJsonValue::Object();
   for (const auto& [name, member] : source.Members())
     if (name != "items") result.Set(name, member);

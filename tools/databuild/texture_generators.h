@@ -39,6 +39,7 @@ TPixelImage FireballFrames(const TTextureRequest& Request);
 // GUI pieces (texture_gui.cpp).
 TPixelImage GuiPanel(const TTextureRequest& Request);
 TPixelImage GuiButton(const TTextureRequest& Request);
+TPixelImage GuiButtonStates(const TTextureRequest& Request);
 TPixelImage GuiBar(const TTextureRequest& Request);
 TPixelImage GuiKnob(const TTextureRequest& Request);
 TPixelImage GuiCursor(const TTextureRequest& Request);

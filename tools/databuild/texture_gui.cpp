@@ -21,10 +21,12 @@ TBoxStyle StyleOf(const TTextureRequest& R, uint32_t Top, uint32_t Bottom, uint3
           R.Source.Number("borderWidth", 2)};
 }
 
-// A rounded box with a vertical gradient and a border, filling the canvas.
-void DrawBox(TCanvas& Canvas, const TBoxStyle& Style) {
-  const float w = float(Canvas.Width), h = float(Canvas.Height);
-  for (int32_t y = 0; y < Canvas.Height; ++y)
+// A rounded box with a vertical gradient and a border, filling the canvas rows
+// Top .. Top + Height (all of them by default).
+void DrawBox(TCanvas& Canvas, const TBoxStyle& Style, int32_t Top = 0, int32_t Height = 0) {
+  if (Height <= 0) Height = Canvas.Height - Top;
+  const float w = float(Canvas.Width), h = float(Height);
+  for (int32_t y = 0; y < Height; ++y)
     for (int32_t x = 0; x < Canvas.Width; ++x) {
       const float px = float(x) + 0.5f, py = float(y) + 0.5f;
       const float d = BoxDistance(px, py, w / 2, h / 2, w / 2 - 0.5f, h / 2 - 0.5f, Style.Corner);
@@ -32,7 +34,7 @@ void DrawBox(TCanvas& Canvas, const TBoxStyle& Style) {
       if (inside <= 0) continue;
       const TRgba fill = Lerp(Style.Top, Style.Bottom, py / h);
       const float border = std::clamp(Style.BorderWidth + 0.5f + d, 0.0f, 1.0f);
-      Canvas.Blend(x, y, Lerp(fill, Style.Border, border), inside);
+      Canvas.Blend(x, Top + y, Lerp(fill, Style.Border, border), inside);
     }
 }
 
@@ -52,6 +54,28 @@ TPixelImage GuiButton(const TTextureRequest& R) {
   const float w = float(R.Width);
   canvas.Paint([&](float x, float y) { return SegmentDistance(x, y, style.Corner, 4, w - style.Corner, 4, 0.8f); },
                TRgba{1, 1, 1, 0.35f});
+  return canvas.ToImage();
+}
+
+// Button states in four rows of equal height, for three-piece framed buttons
+// (a 3-column grid: left cap, middle, right cap): normal, hover, pressed and
+// disabled.
+TPixelImage GuiButtonStates(const TTextureRequest& R) {
+  TCanvas canvas(R.Width, R.Height);
+  const int32_t row = R.Height / 4;
+  const float corner = R.Source.Number("corner", 7);
+  const TBoxStyle states[] = {
+      StyleOf(R, 0xFF4A6A98, 0xFF223A58, 0xFF98B4DC, corner),
+      {RgbaFromWord(0xFF6E94C8), RgbaFromWord(0xFF34567E), RgbaFromWord(0xFFE8F2FF), corner, 2},
+      {RgbaFromWord(0xFF1C3050), RgbaFromWord(0xFF3A5A86), RgbaFromWord(0xFFB8D0F0), corner, 2},
+      {RgbaFromWord(0xFF505860), RgbaFromWord(0xFF30363C), RgbaFromWord(0xFF788088), corner, 2}};
+  for (int32_t i = 0; i < 4; ++i) {
+    DrawBox(canvas, states[i], i * row, row);
+    if (i == 2) continue;  // pressed: no highlight
+    const float y = float(i * row) + 3.5f, w = float(R.Width);
+    canvas.Paint([&](float x, float py) { return SegmentDistance(x, py, corner, y, w - corner, y, 0.7f); },
+                 TRgba{1, 1, 1, 0.3f});
+  }
   return canvas.ToImage();
 }
 

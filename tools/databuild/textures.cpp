@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr TNameTable<TTextureGenerator, 22> kGenerators{{
+constexpr TNameTable<TTextureGenerator, 23> kGenerators{{
     {"skyClouds", SkyClouds},       {"skyGradient", SkyGradient},   {"water", Water},
     {"groundDetail", GroundDetail}, {"metalSkin", MetalSkin},       {"camouflageSkin", CamouflageSkin},
     {"smokePuff", SmokePuff},       {"firePuff", FirePuff},         {"spark", Spark},
@@ -19,7 +19,7 @@ constexpr TNameTable<TTextureGenerator, 22> kGenerators{{
     {"guiPanel", GuiPanel},         {"guiButton", GuiButton},       {"guiBar", GuiBar},
     {"guiKnob", GuiKnob},           {"guiCursor", GuiCursor},       {"guiArrow", GuiArrow},
     {"guiFrame", GuiFrame},         {"plain", Plain},               {"weaponIcons", WeaponIcons},
-    {"cloudLayer", CloudLayer},
+    {"cloudLayer", CloudLayer},     {"guiButtonStates", GuiButtonStates},
 }};
 
 bool IsPowerOfTwo(int32_t Value) { return Value > 0 && (Value & (Value - 1)) == 0; }

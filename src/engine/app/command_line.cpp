@@ -105,6 +105,10 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments,
       line.Scene = value;
       if (value.empty()) line.Error = "--scene needs a scene file";
       ++i;
+    } else if (argument == "--screen") {
+      line.Screen = value;
+      if (value.empty()) line.Error = "--screen needs the name of a GUI screen";
+      ++i;
     } else if (argument == "-window-id" || argument == "--window-id") {
       windowId = ParseWindowId(value);
       if (windowId == 0) line.Error = "-window-id needs a window id (decimal or 0x hexadecimal)";
@@ -171,6 +175,8 @@ std::string CommandLineHelp(const std::string& programName) {
          "  --level ID        show the level with that identifier or number (levels/*.rcl)\n"
          "  --scene F         show the scene file F (showcase/*.vsd: the effects) with\n"
          "                    the orbit camera instead of a level\n"
+         "  --screen NAME     open that GUI screen at start (MainMenu, Options,\n"
+         "                    VideoOptions, Help, HelpPage2 ...) in a --windowed run\n"
          "  --screenshot F    write the last frame of a --frames run to the PNG file F\n"
          "  --fixed-step      advance the clock by one tick (30 ms) every frame, so\n"
          "                    a run is the same every time\n"

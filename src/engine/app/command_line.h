@@ -30,6 +30,7 @@ struct TCommandLine {
   uint32_t Seed = 0;
   std::string Level;  // --level ID: the level (identifier or number) to show first
   std::string Scene;  // --scene FILE.vsd: a scene shown with the orbit camera instead of a level
+  std::string Screen;  // --screen NAME: the GUI screen opened at start
   int32_t MaxFps = -1;  // --max-fps N: the frame-rate limit (0 none); -1 when not given
   std::string Stats;    // --stats FILE.json: the run statistics written at the end
   bool ShowFps = false;  // -fps (XScreenSaver's switch): the frame-rate label shown from the start

@@ -134,6 +134,13 @@ uint32_t TGUIVeskApp::BackState() {
   return gui_state::MainMenu;
 }
 
+void TGUIVeskApp::OpenScreen(const std::string& name) {
+  for (uint32_t state = gui_state::Options; state <= gui_state::AudioOptions; ++state)
+    if (name == kStateScreens[state - gui_state::Options]) return GoToState(state);
+  GoToState(gui_state::MainMenu);
+  if (name == "Help" || ShowHelpPage(name + "But")) ShowItem("Help");
+}
+
 // ---- Clicks ----
 
 bool TGUIVeskApp::ShowHelpPage(const std::string& button) {

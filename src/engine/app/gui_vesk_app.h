@@ -87,6 +87,9 @@ class TGUIVeskApp : public TVeskApp {
   // Where Escape leads from the current state.
   virtual uint32_t BackState();
 
+  // Opens a screen by name (--screen): a state's screen, or "Help" or one of its
+  // pages "HelpPage1" .. "HelpPage4" over the main menu; any other name opens the menu.
+  void OpenScreen(const std::string& name);
   // The GUI item of that name (cut to 255 characters) under GUIRoot; null for none.
   TGUIItem* FindGUIItem(const std::string& name) const;
   // Whether an item of the GUI has the keyboard.

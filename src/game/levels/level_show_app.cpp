@@ -13,6 +13,7 @@
 #include "engine/app/default_settings.h"
 #include "engine/audio/dx8_audio_manager.h"
 #include "engine/gui/gui.h"
+#include "engine/gui/gui_item.h"
 #include "engine/gui/screen.h"
 #include "engine/gui/text_items.h"
 #include "engine/input/controller.h"
@@ -121,6 +122,8 @@ void TLevelShowApp::Create() {
   MinLogDistance = std::log(5000.0f);
   MaxLogDistance = std::log(50000.0f);
   CameraMode = 4;
+  // Computer players aim on their own: the mouse may always turn and zoom the view.
+  MouseCameraAlways = true;
 
   if (Options.Level.empty()) {
     ShowRandomLevel();
@@ -134,6 +137,7 @@ void TLevelShowApp::Create() {
     }
     if (!ShowLevel(level)) return;
   }
+  if (!Options.Screen.empty()) OpenScreen(Options.Screen);
   Starter->Terminated = false;
 }
 
@@ -229,6 +233,11 @@ void TLevelShowApp::ProcessCommands() {
 
 void TLevelShowApp::SetState(uint32_t state) {
   TGUIVeskApp::SetState(NoMainMenu && state == gui_state::MainMenu ? gui_state::Play : state);
+}
+
+void TLevelShowApp::OnClick(TGUIItem* item) {
+  TGUIVeskApp::OnClick(item);
+  if (item && item->Name == "NewGame" && !Levels.empty()) ShowRandomLevel();
 }
 
 void TLevelShowApp::Step() {

@@ -40,6 +40,8 @@ class TLevelShowApp : public TGUIVeskApp {
   void Step() override;
   // The main menu only in an ordinary window: a saver stays in play.
   void SetState(uint32_t state) override;
+  // "NewGame" also starts a new random level.
+  void OnClick(TGUIItem* item) override;
 
   TGameWorld* GameWorld() const;
   // Starts the level with computer players on every place the game allows;
