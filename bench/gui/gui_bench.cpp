@@ -15,12 +15,13 @@
 #include <new>
 #include <vector>
 
+#include "allocation_count.h"
+#include "bench_window.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/screen.h"
 #include "engine/gui/slider.h"
 #include "engine/gui/text_items.h"
 #include "engine/render/dx8_renderer.h"
-#include "engine/render/render_window.h"
 #include "engine/resources/array_resources.h"
 #include "engine/resources/font_resource.h"
 #include "engine/resources/resource_manager.h"
@@ -29,37 +30,9 @@
 #include "platform/fake/fake_graphics_device.h"
 #include "platform/fake/fake_window_system.h"
 
-// The global allocator is replaced to count allocations; GCC takes the replaced
-// pair for a mismatch where it inlines them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<bool> Counting{false};
-std::atomic<int64_t> Allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (Counting.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-
 namespace {
 
 constexpr int32_t kLabels = 60, kSliders = 8;
-
-class TBenchWindow : public TRenderWindow {
- public:
-  TRect OuterRect() override { return {0, 0, 1024, 768}; }
-  TRect ClientRect() override { return {0, 0, 1024, 768}; }
-  void SetStyle(uint32_t) override {}
-  void SetWindowedStyle(uint32_t) override {}
-  void Show(int32_t) override {}
-};
 
 // A font of 96 glyphs, 9 x 18 pixels on a 256-pixel sheet, for the codes 32 .. 127.
 std::pair<int32_t, int32_t> AddFont(TResourceManager& Resources) {
@@ -153,7 +126,7 @@ struct THud {
   }
 
   TFakeWindowSystem Clock;
-  TBenchWindow Window;
+  TBenchWindow Window{1024, 768};
   TFakeGraphicsSystem* System = nullptr;
   std::unique_ptr<TWorld> World;
   std::unique_ptr<TDX8Renderer> Renderer;
