@@ -17,7 +17,7 @@ if [ ! -f "$data/rcssaver.rdb" ]; then
 fi
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  echo "Running $program in a window; a key other than the view keys (Q W E A S D Z C, arrows, Home, End, Page Up, Page Down) or closing the window ends it."
+  echo "Running $program in a window; Escape opens the menu, closing the window ends it."
   exec "$program" --data "$data" --windowed "$@"
 fi
 
