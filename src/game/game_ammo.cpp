@@ -82,7 +82,7 @@ bool TACAmmo::Process() {
     PostHit(nullptr);
     StopTrace();
   }
-  if (Trace) Trace->Track(Position);
+  if (Trace) Trace->Track(Position, {0, 0, 0});
   Fade = std::min(Fade + kFadeStep, 1.0f);
   return result;
 }

@@ -1,4 +1,5 @@
 // The item classes the game world registers, in registration order.
+#include "game/explosion.h"
 #include "game/game_world.h"
 #include "game/shell_trace.h"
 #include "game/shells.h"
@@ -11,6 +12,6 @@ std::span<const TItemClass* const> GameItemClasses() {
   static const TItemClass* const classes[] = {
       &TStone::Class,           &TShell::Class,     &TTank::Class,         &TWeapon::Class,
       &TSTDGun::Class,          &TRocketLauncher::Class, &TSeparatingShell::Class, &TBombShell::Class,
-      &TRollingShell::Class,    &TEnergyGun::Class, &TShellTrace::Class};
+      &TRollingShell::Class,    &TEnergyGun::Class, &TShellTrace::Class, &TExplosion::Class};
   return classes;
 }

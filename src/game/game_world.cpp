@@ -95,6 +95,10 @@ int32_t TGameWorld::GlobalAmmoIndex(int32_t WeaponIndex, int32_t AmmoIndex) cons
   return -1;
 }
 
+void TGameWorld::AdoptExplosionTemplates() {
+  if (TItem* explosions = FindItem("Explosions", false)) ExplosionTemplates = RemoveItem(explosions);
+}
+
 int32_t TGameWorld::AddTankTemplate(TTank* Template) {
   if (!Template) return -1;
   Template->PowerLimit = 2400;

@@ -46,6 +46,9 @@ class TGameWorld : public TWorld {
   TACAmmo* GetAmmo(int32_t Index) const;
   // The global index of a weapon's ammunition; -1 if there is none.
   int32_t GlobalAmmoIndex(int32_t WeaponIndex, int32_t AmmoIndex) const;
+  // Takes the scene's group "Explosions" out of the scene as ExplosionTemplates:
+  // the effects there are templates, neither processed nor drawn.
+  void AdoptExplosionTemplates();
   // Registers a tank template (still owned by whoever holds it); -1 for none.
   int32_t AddTankTemplate(TTank* Template);
 
@@ -74,12 +77,17 @@ class TGameWorld : public TWorld {
   void NextTurn();
   // Wind drifts by up to 0.4, or, one time in eight, blows anew.
   void ChangeWind();
+  // What the wind does to smoke and fire: the drift of their particles.
+  TVector3 WindDrift() const { return {Wind * 0.7f, 0, 0}; }
 
   // ---- Spawning ----
   // A flying clone of an ammunition template fired by Tank (may be null), in
-  // the Shells group, with a clone of its "ShellTrace" child in Traces.
+  // the Shells group, with a clone of its "ShellTrace" child in Traces; null
+  // when the Shells group is full.
   TACAmmo* SpawnAmmo(TItem& Template, const TVector3& Position, TTank* Tank);
-  // Starts the explosion effect of that name; null when there is none.
+  // Starts a clone of the explosion effect of that name from the Explosions
+  // group, drifting with the wind, and posts the camera shake; null when
+  // the group has no such effect.
   TItem* SpawnExplosion(std::string_view Name, const TVector3& Position);
   // Plays the named sound when there is an audio manager that has it.
   void PlaySound(std::string_view Name);

@@ -7,6 +7,7 @@
 #include "basics/run_counters.h"
 #include "engine/actors/actor.h"
 #include "engine/actors/item_ref.h"
+#include "engine/fx/fx_explosion.h"
 #include "game/game_ammo.h"
 #include "game/game_commands.h"
 #include "game/game_world.h"
@@ -20,6 +21,8 @@ constexpr float kKillBonus = 2000;
 constexpr float kDistancePerPoint = 30;
 constexpr uint32_t kDirectHitColour = 0xFF608060;
 constexpr uint32_t kExplosionColour = 0xFF808020;
+constexpr float kShakeDivisor = 100000;  // camera shake: explosion size squared over this
+constexpr int32_t kMaxLiveShells = 192;
 
 // Shells fly through the island's trees.
 bool IsTree(const TItem& Item) {
@@ -40,6 +43,8 @@ int32_t Rounded(float X) { return int32_t(std::trunc(X + 0.5f)); }
 }  // namespace
 
 TACAmmo* TGameWorld::SpawnAmmo(TItem& Template, const TVector3& Position, TTank* Tank) {
+  // Debris whose blast throws debris again must not multiply without end.
+  if (Shells && Shells->ChildCount() >= kMaxLiveShells) return nullptr;
   std::unique_ptr<TItem> clone = Template.Clone();
   auto* ammo = dynamic_cast<TACAmmo*>(clone.get());
   if (!ammo) return nullptr;
@@ -51,7 +56,7 @@ TACAmmo* TGameWorld::SpawnAmmo(TItem& Template, const TVector3& Position, TTank*
     std::unique_ptr<TItem> trace = traceTemplate->Clone();
     auto* shellTrace = static_cast<TShellTrace*>(trace.get());
     shellTrace->Orientation = {1, 0, 0, 0};
-    shellTrace->Track(Position);
+    shellTrace->Track(Position, {0, 0, 0});
     shellTrace->Initialize();
     shellTrace->Flags |= item_flag::Visible | item_flag::Processed;
     ammo->Trace = static_cast<TShellTrace*>(Traces->AddChild(std::move(trace)));
@@ -67,18 +72,28 @@ TACAmmo* TGameWorld::SpawnAmmo(TItem& Template, const TVector3& Position, TTank*
 }
 
 TItem* TGameWorld::SpawnExplosion(std::string_view Name, const TVector3& Position) {
-  // Only explosion effects are spawned, and that item class is not part of
-  // this game yet: whatever the group holds under Name, nothing starts.
-  static_cast<void>(Name);
-  static_cast<void>(Position);
-  return nullptr;
+  auto* effect = ExplosionTemplates ? dynamic_cast<TFXExplosion*>(ExplosionTemplates->FindChild(Name, true)) : nullptr;
+  if (!effect) return nullptr;
+  std::unique_ptr<TItem> clone = effect->Clone();
+  auto* explosion = static_cast<TFXExplosion*>(clone.get());
+  explosion->Parent = nullptr;
+  explosion->SetPosition(Position);
+  explosion->Flags = item_flag::Visible | item_flag::Processed;
+  explosion->Drift = WindDrift();
+  explosion->StartEffect(true);
+  AddItem(std::move(clone));
+  Notifications.PostSingles(game_command::ExplosionStarted,
+                            explosion->ExplosionSize * explosion->ExplosionSize / kShakeDivisor);
+  return explosion;
 }
 
 void TGameWorld::HandleAmmoHit(TACAmmo* Ammo, TItem* Hit) {
   if (!Ammo || Ammo->HitHandled) return;
   if (Hit) {
     const auto* sibling = dynamic_cast<const TACAmmo*>(Hit);
-    if (Hit == Ammo->Shooter || IsTree(*Hit) || (sibling && sibling->Shooter == Ammo->Shooter)) return;
+    // Shots of no tank (debris) may hit each other and anything else.
+    const bool ownShot = Ammo->Shooter && (Hit == Ammo->Shooter || (sibling && sibling->Shooter == Ammo->Shooter));
+    if (ownShot || IsTree(*Hit)) return;
   }
   auto* shooter = dynamic_cast<TTank*>(Ammo->Shooter);
   if (!Ammo->Exploded && shooter) --shooter->ShellsInFlight;

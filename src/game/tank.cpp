@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/fx/ps_fading_in.h"
 #include "game/game_ammo.h"
 #include "game/game_world.h"
 #include "game/weapon.h"
@@ -147,7 +148,15 @@ void TTank::SelectWeapon(bool Forward) {
 
 void TTank::SetHealth(int32_t H) {
   TRCVehicle::SetHealth(H);
-  if (H > 0 || Dead) return;
+  if (H > 0 || Dead) {
+    // Thicker and darker smoke the more the tank is damaged, none in its first quarter.
+    if (auto* smoke = dynamic_cast<TPSFadingIn*>(FindChild("Damage smoke", false))) {
+      smoke->Density = float(std::max(0, MaxHitPoints - H - MaxHitPoints / 4));
+      const int32_t alpha = std::clamp((MaxHitPoints - H) >> 2, 0, 255);
+      smoke->DefaultColor = uint32_t(alpha) << 24 | (smoke->DefaultColor & 0x00FFFFFF);
+    }
+    return;
+  }
   TGameWorld* game = GameWorld();
   if (game) {
     game->PlaySound("Tank explosion");

@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "basics/json.h"
+#include "engine/fx/billboard.h"
+#include "engine/fx/particle_system.h"
+#include "engine/scenery/plane.h"
 #include "engine/world/scene_json.h"
 #include "game/game_world.h"
 #include "game/tank.h"
@@ -32,11 +35,28 @@ TJsonValue WithoutMeshes(const TJsonValue& Item) {
   return copy;
 }
 
+bool OnlySeen(const TItem& Item) {
+  return dynamic_cast<const TParticleSystem*>(&Item) || dynamic_cast<const TBillboard*>(&Item) ||
+         dynamic_cast<const TPlane*>(&Item);
+}
+
+void RemoveEffects(TItem& Item) {
+  for (int32_t i = Item.ChildCount() - 1; i >= 0; --i) {
+    TItem* child = Item.Child(i);
+    if (!child) continue;
+    if (OnlySeen(*child))
+      Item.RemoveChild(child);
+    else
+      RemoveEffects(*child);
+  }
+}
+
 bool AddItem(TWorld& World, const TJsonValue& Value, const TTemplateOptions& Options, TItemList& Items,
              std::string& Error) {
   std::unique_ptr<TItem> item =
       Options.WithoutMeshes ? ItemFromJson(World, WithoutMeshes(Value), Error) : ItemFromJson(World, Value, Error);
   if (!item) return false;
+  if (Options.WithoutEffects) RemoveEffects(*item);
   Items.push_back(std::move(item));
   return true;
 }
@@ -120,5 +140,6 @@ bool InstallGameTemplates(TGameWorld& World, TItemList Items, std::unique_ptr<TT
     return false;
   }
   World.AddTankTemplate(TankTemplate.get());
+  World.AdoptExplosionTemplates();
   return true;
 }

@@ -27,6 +27,9 @@ struct TTemplateOptions {
   // Leave out the mesh resources: for worlds without the resource database
   // that holds them (headless runs).
   bool WithoutMeshes = false;
+  // Leave out what is only ever seen: particle systems, billboards and
+  // planes (smoke trails, the parts of explosions). Effects keep their timing.
+  bool WithoutEffects = false;
 };
 
 // A parsed JSON source file (at most 4 MiB). False with Error naming the
@@ -43,6 +46,7 @@ bool ItemsFromJson(TWorld& World, const TJsonValue& Source, const TTemplateOptio
 // Adds the weapons among Items to the world's scene and registers them as
 // weapon templates in kGameWeaponNames order; registers the first tank as
 // the tank template, which the caller keeps alive (TankTemplate) for as long
-// as the world uses it. Other items are added to the scene. False with Error
+// as the world uses it; an "Explosions" group becomes the explosion templates.
+// Other items are added to the scene. False with Error
 // when a weapon or the tank is missing.
 bool InstallGameTemplates(TGameWorld& World, TItemList Items, std::unique_ptr<TTank>& TankTemplate, std::string& Error);

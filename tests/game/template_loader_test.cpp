@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "basics/json.h"
+#include "game/explosion.h"
 #include "game/game_ammo.h"
 #include "game/game_world.h"
 #include "game/tank.h"
@@ -46,8 +47,9 @@ TEST_F(GameTemplates, TheGameTemplatesGiveThreeWeaponsInOrderAndAnArmedTank) {
   ASSERT_NE(Tank, nullptr);
   EXPECT_EQ(World.TankTemplates, std::vector<TTank*>{Tank.get()});
   EXPECT_EQ(Tank->MaxHitPoints, 200);
-  ASSERT_EQ(Tank->ChildCount(), 1);
+  ASSERT_EQ(Tank->ChildCount(), 2);
   EXPECT_EQ(Tank->Child(0)->Name, "Barrel");
+  EXPECT_EQ(Tank->Child(1)->Name, "Damage smoke");
 
   // Every ammunition the standard gun holds can be fired; the shells of the
   // kill-shot slot hit hardest and those for weak targets reach farthest.
@@ -64,6 +66,22 @@ TEST_F(GameTemplates, TheGameTemplatesGiveThreeWeaponsInOrderAndAnArmedTank) {
   }
   EXPECT_EQ(hardest, 7);
   EXPECT_EQ(farthest, 5);
+}
+
+TEST_F(GameTemplates, HeadlessEffectsKeepTheirTimingWithoutTheirParts) {
+  ASSERT_TRUE(Install({.WithoutMeshes = true, .WithoutEffects = true})) << Error;
+  ASSERT_NE(World.ExplosionTemplates, nullptr);
+  EXPECT_EQ(World.FindItem("Explosions", false), nullptr);  // taken out of the scene
+  const auto* big = dynamic_cast<const TExplosion*>(World.ExplosionTemplates->FindChild("BigExp", true));
+  ASSERT_NE(big, nullptr);
+  EXPECT_GT(big->ExplosionSize, 0);
+  EXPECT_GT(big->LifeTime, big->SmokeDelay);
+  EXPECT_EQ(big->Core, nullptr);
+  EXPECT_EQ(big->Shockwave, nullptr);
+  EXPECT_NE(big->FindChild("Debris", false), nullptr);  // debris is played, not only seen
+  const TItem* trace = World.GetAmmo(0)->FindChild("ShellTrace", false);
+  ASSERT_NE(trace, nullptr);
+  EXPECT_EQ(trace->ChildCount(), 0);
 }
 
 TEST_F(GameTemplates, MeshResourcesAreLeftOutOnlyWhenAsked) {

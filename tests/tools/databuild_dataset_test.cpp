@@ -28,7 +28,13 @@
 #include "engine/terrain/map_word.h"
 #include "engine/world/item.h"
 #include "engine/world/world.h"
+#include "engine/fx/fx_explosion.h"
+#include "engine/fx/particle_system.h"
+#include "game/explosion.h"
+#include "game/game_ammo.h"
 #include "game/game_world.h"
+#include "game/shell_trace.h"
+#include "game/tank.h"
 #include "game/levels/campaigns.h"
 #include "platform/fake/fake_window_system.h"
 
@@ -109,6 +115,43 @@ TEST_F(DataSet, StartSceneHoldsTheGameGroups) {
   EXPECT_LT(World->Gravity.Y, 0);
   ASSERT_FALSE(World->Lights.empty());
   EXPECT_EQ(World->Lights[0].Kind, lkDirectional);
+}
+
+TEST_F(DataSet, EveryExplosionTrailAndSoundTheGameNamesIsThere) {
+  LoadScene(*Out / "rcssaver.vsd");
+  const TItem* explosions = World->FindItem("Explosions", false);
+  ASSERT_NE(explosions, nullptr);
+  std::vector<TSoundRecord> sounds;
+  TMemoryDStream list(Bytes(*Out / "rcssaver.vsl"));
+  ASSERT_EQ(ReadSoundList(list, sounds), 0);
+  std::set<std::string> soundNames;
+  for (const TSoundRecord& sound : sounds) soundNames.insert(sound.Name);
+
+  // Every effect has its four parts; the bigger the blast, the bigger the effect.
+  std::set<std::string> needed = {"ExpFlash", "BigExp"};
+  World->ForEachItem([&](TItem& item) {
+    if (const auto* ammo = dynamic_cast<const TACAmmo*>(&item)) {
+      needed.insert(ammo->ExplosionName);
+      if (!ammo->SoundName.empty()) EXPECT_TRUE(soundNames.contains(ammo->SoundName)) << ammo->SoundName;
+      EXPECT_NE(dynamic_cast<const TShellTrace*>(ammo->FindChild("ShellTrace", false)), nullptr) << ammo->Name;
+    }
+    if (const auto* tank = dynamic_cast<const TTank*>(&item))
+      EXPECT_NE(dynamic_cast<const TParticleSystem*>(tank->FindChild("Damage smoke", false)), nullptr);
+    return false;
+  });
+  for (const std::string& name : needed) {
+    const auto* effect = dynamic_cast<const TFXExplosion*>(explosions->FindChild(name, true));
+    ASSERT_NE(effect, nullptr) << name;
+    EXPECT_TRUE(effect->Core && effect->Smoke && effect->Shockwave && effect->Flare) << name;
+    if (const auto* explosion = dynamic_cast<const TExplosion*>(effect); explosion && !explosion->SoundName.empty())
+      EXPECT_TRUE(soundNames.contains(explosion->SoundName)) << name;
+  }
+  const auto size = [&](std::string_view name) {
+    return static_cast<const TFXExplosion*>(explosions->FindChild(name, true))->ExplosionSize;
+  };
+  EXPECT_LT(size("LightExp"), size("SmallExp"));
+  EXPECT_LT(size("MediumExp"), size("BigExp"));
+  EXPECT_NE(dynamic_cast<const TACAmmo*>(explosions->FindChild("BigExp", true)->FindChild("Debris", false)), nullptr);
 }
 
 TEST_F(DataSet, StartSceneHoldsTheGUIWithAHiddenFrameRateLabel) {

@@ -59,8 +59,22 @@ class TSimTank : public TTank {
   std::vector<double>* PlanTimes = nullptr;  // not owned
   TTurnTally Turn;
   int32_t Shots = 0, Hits = 0;
+  int32_t DestroyedBy = -1;  // index of the tank whose shot destroyed it
 };
 const TItemClass TSimTank::Class = {kTimedTankClass, CreateItemOf<TSimTank>};
+
+// The island, counting the craters dug into it.
+class TSimIsland : public TIslandLandcape {
+ public:
+  using TIslandLandcape::TIslandLandcape;
+
+  void MakeCrater(float Radius, float X, float Z) override {
+    if (Radius >= 1 && Craters) ++*Craters;
+    TIslandLandcape::MakeCrater(Radius, X, Z);
+  }
+
+  int32_t* Craters = nullptr;  // not owned
+};
 
 // A game world that notes the hits that damaged a tank other than the shooter.
 class TSimWorld : public TGameWorld {
@@ -170,7 +184,9 @@ bool TSimGame::Start(std::string& Error) {
                                        [this] { return Now; });
   TSimWorld& world = *World_;
   Map = MakeArenaMap(Arena);
-  Island = NewItem<TIslandLandcape>("Island", &world);
+  auto island = NewItem<TSimIsland>("Island", &world);
+  island->Craters = &Result.Craters;
+  Island = std::move(island);
   Island->SetMap(Map.get());
   world.Landscape = Island.get();
   const float cell = float(Map->CellSize);
@@ -184,7 +200,8 @@ bool TSimGame::Start(std::string& Error) {
   world.Traces = world.AddItem(NewItem<TItem>("Traces", &world));
 
   TItemList items;
-  const TTemplateOptions headless{.WithoutMeshes = true};
+  // Effects keep their timing, craters and debris; their particles are never seen.
+  const TTemplateOptions headless{.WithoutMeshes = true, .WithoutEffects = true};
   for (const TJsonValue& source : Data.Sources)
     if (!ItemsFromJson(world, source, headless, items, Error)) return false;
   if (!InstallGameTemplates(world, std::move(items), TankTemplate, Error)) return false;
@@ -221,17 +238,16 @@ bool TSimGame::Step() {
       case game_command::Points: world.TempStore.DeleteData(command.Args[0]); break;
       case game_command::OutOfAmmo:
       case game_command::GameOver: item_ref::Take(world, command.Args[0]); break;
-      case game_command::TankDestroyed:
-        item_ref::Take(world, command.Args[0]);
-        item_ref::Take(world, command.Args[1]);
-        break;
-      case game_command::Winner: {
-        const auto* winner = dynamic_cast<TSimTank*>(item_ref::Take(world, command.Args[0]));
-        const auto found = std::find(Tanks.begin(), Tanks.end(), winner);
-        Result.Winner = found == Tanks.end() ? -1 : int32_t(found - Tanks.begin());
-        Over = true;
+      case game_command::TankDestroyed: {
+        const int32_t victim = TankIndex(item_ref::Take(world, command.Args[0]));
+        const int32_t shooter = TankIndex(item_ref::Take(world, command.Args[1]));
+        if (victim >= 0) Tanks[size_t(victim)]->DestroyedBy = shooter;
         break;
       }
+      case game_command::Winner:
+        Result.Winner = TankIndex(item_ref::Take(world, command.Args[0]));
+        Over = true;
+        break;
       default: break;
     }
   }
@@ -239,12 +255,21 @@ bool TSimGame::Step() {
   return !Over && Result.Ticks < Options.MaxTicks;
 }
 
+int32_t TSimGame::TankIndex(const TItem* Tank) const {
+  const auto found = std::find(Tanks.begin(), Tanks.end(), Tank);
+  return Tank && found != Tanks.end() ? int32_t(found - Tanks.begin()) : -1;
+}
+
 TSimGameResult TSimGame::Finish() {
   Result.Timeout = !Over;
   for (TSimTank* tank : Tanks) {
     tank->CloseTurn();
-    Result.Tanks.push_back({tank->Controller, tank->Health, tank->Score, tank->Kills, tank->Shots, tank->Hits});
+    Result.Tanks.push_back(
+        {tank->Controller, tank->Health, tank->Score, tank->Kills, tank->Shots, tank->Hits, tank->DestroyedBy});
   }
+  const std::unique_ptr<THCNMap> start = MakeArenaMap(Arena);
+  for (int32_t z = 0; z < Map->Depth; ++z)
+    for (int32_t x = 0; x < Map->Width; ++x) Result.CellsLowered += Map->GetCellHeight(x, z) < start->GetCellHeight(x, z);
   return std::move(Result);
 }
 

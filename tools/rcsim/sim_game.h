@@ -14,6 +14,7 @@
 
 class TGameWorld;
 class THCNMap;
+class TItem;
 class TIslandLandcape;
 class TSimTank;
 class TSimWorld;
@@ -26,6 +27,7 @@ struct TSimTankResult {
   int32_t Kills = 0;
   int32_t Shots = 0;  // projectiles its weapons launched
   int32_t Hits = 0;   // of them, those that damaged another tank (a shot's sub-munitions count for it)
+  int32_t DestroyedBy = -1;  // index of the tank whose shot destroyed it; -1 for none
 };
 
 struct TSimGameResult {
@@ -35,6 +37,8 @@ struct TSimGameResult {
   int32_t Turns = 0;
   int32_t Winner = -1;  // index into Tanks; -1 for none
   bool Timeout = false;
+  int32_t Craters = 0;       // dug by the explosions
+  int32_t CellsLowered = 0;  // terrain cells lower at the end than at the start
   std::vector<TSimTankResult> Tanks;     // in the order of their places, west to east
   std::vector<double> PlanMicroseconds;  // one entry per PlanTurn call
   double Seconds = 0;                    // wall time of the game's frames
@@ -83,6 +87,9 @@ class TSimGame {
   std::unique_ptr<TIslandLandcape> Island;
   std::unique_ptr<TTank> TankTemplate;
   std::vector<TSimTank*> Tanks;
+
+  // The index of the tank among Tanks; -1 for none.
+  int32_t TankIndex(const TItem* Tank) const;
 };
 
 // Every game of the options, one after another.

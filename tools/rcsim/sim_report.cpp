@@ -31,6 +31,8 @@ TSimSummary Summarize(const std::vector<TSimGameResult>& Games) {
     summary.Winners += game.Winner >= 0;
     summary.Ticks += game.Ticks;
     summary.LongestGame = std::max(summary.LongestGame, game.Ticks);
+    summary.Craters += game.Craters;
+    summary.CellsLowered += game.CellsLowered;
     seconds += game.Seconds;
     plans.insert(plans.end(), game.PlanMicroseconds.begin(), game.PlanMicroseconds.end());
     for (const TSimTankResult& tank : game.Tanks) {
@@ -51,13 +53,16 @@ std::string GameJsonLine(const TSimGameResult& Game) {
   std::string line = "{\"game\": " + std::to_string(Game.Game) + ", \"seed\": " + std::to_string(Game.Seed) +
                      ", \"ticks\": " + std::to_string(Game.Ticks) + ", \"turns\": " + std::to_string(Game.Turns) +
                      ", \"winner\": " + (Game.Winner >= 0 ? std::to_string(Game.Winner) : "null") +
-                     ", \"timeout\": " + (Game.Timeout ? "true" : "false") + ", \"tanks\": [";
+                     ", \"timeout\": " + (Game.Timeout ? "true" : "false") +
+                     ", \"craters\": " + std::to_string(Game.Craters) +
+                     ", \"cells_lowered\": " + std::to_string(Game.CellsLowered) + ", \"tanks\": [";
   for (size_t i = 0; i < Game.Tanks.size(); ++i) {
     const TSimTankResult& tank = Game.Tanks[i];
     line += (i ? ", " : "") + std::string("{\"ai\": \"") + kLevelNames[LevelIndex(tank.Controller)] +
             "\", \"health\": " + std::to_string(tank.Health) + ", \"score\": " + std::to_string(tank.Score) +
             ", \"kills\": " + std::to_string(tank.Kills) + ", \"shots\": " + std::to_string(tank.Shots) +
-            ", \"hits\": " + std::to_string(tank.Hits) + "}";
+            ", \"hits\": " + std::to_string(tank.Hits) + ", \"destroyed_by\": " +
+            (tank.DestroyedBy >= 0 ? std::to_string(tank.DestroyedBy) : "null") + "}";
   }
   return line + "]}";
 }
@@ -67,6 +72,8 @@ std::string SummaryJsonLine(const TSimSummary& Summary) {
                      ", \"winners\": " + std::to_string(Summary.Winners) +
                      ", \"ticks\": " + std::to_string(Summary.Ticks) +
                      ", \"longest_game\": " + std::to_string(Summary.LongestGame) +
+                     ", \"craters\": " + std::to_string(Summary.Craters) +
+                     ", \"cells_lowered\": " + std::to_string(Summary.CellsLowered) +
                      ", \"ticks_per_second\": " + Number(Summary.TicksPerSecond, 0) +
                      ", \"plan_us_median\": " + Number(Summary.PlanMicrosecondsMedian, 2) + ", \"hit_rate\": {";
   bool first = true;
@@ -82,6 +89,8 @@ std::string SummaryJsonLine(const TSimSummary& Summary) {
 std::string SummaryText(const TSimSummary& Summary) {
   std::string text = std::to_string(Summary.Games) + " games, " + std::to_string(Summary.Winners) +
                      " with a winner; longest " + std::to_string(Summary.LongestGame) + " ticks\n" +
+                     std::to_string(Summary.Craters) + " craters, " + std::to_string(Summary.CellsLowered) +
+                     " terrain cells lowered\n" +
                      Number(Summary.TicksPerSecond, 0) + " ticks per second; planning a turn takes " +
                      Number(Summary.PlanMicrosecondsMedian, 1) + " us (median)\n";
   for (int32_t level = 0; level < 3; ++level)

@@ -17,10 +17,13 @@ struct TSimSummary {
   int64_t Shots[3] = {};
   int64_t Hits[3] = {};
   int32_t LongestGame = 0;  // ticks
+  int64_t Craters = 0;
+  int64_t CellsLowered = 0;
 };
 
 TSimSummary Summarize(const std::vector<TSimGameResult>& Games);
-// {"game": .., "seed": .., "ticks": .., "turns": .., "winner": .., "timeout": .., "tanks": [..]}
+// {"game": .., "seed": .., "ticks": .., "turns": .., "winner": .., "timeout": .., "craters": ..,
+//  "cells_lowered": .., "tanks": [..]}
 std::string GameJsonLine(const TSimGameResult& Game);
 // {"summary": {"games": .., "ticks_per_second": .., "plan_us_median": .., ...}}
 std::string SummaryJsonLine(const TSimSummary& Summary);

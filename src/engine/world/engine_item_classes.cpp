@@ -1,6 +1,7 @@
 // The item classes every world registers first, in registration order; scene
 // files name them.
 #include "engine/fx/billboard.h"
+#include "engine/fx/fx_explosion.h"
 #include "engine/fx/line_3d.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/ps_fading_in.h"
@@ -36,7 +37,7 @@ std::span<const TItemClass* const> EngineItemClasses() {
                                               &TPSFadingIn::Class, &TPSFountain::Class, &TPSFire::Class,
                                               &TPSSmoke::Class, &TPSExplosion::Class, &TPSExpSmoke::Class,
                                               &TPSAdvSmoke::Class, &TBillboard::Class, &TSmokeTrace::Class,
-                                              &T3DLine::Class,
+                                              &T3DLine::Class, &TFXExplosion::Class,
                                               // Scenery.
                                               &TTree::Class, &TColoredTree::Class, &TDome::Class,
                                               &TFXDome::Class, &TPlane::Class, &TGrid::Class, &TFader::Class,

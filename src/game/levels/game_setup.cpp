@@ -29,8 +29,7 @@ bool PrepareGameWorld(TGameWorld& World) {
 
   bool weapons = true;
   for (const char* name : kWeaponNames) weapons = World.AddWeaponTemplate(name) >= 0 && weapons;
-  // The explosion effects are templates: neither processed nor drawn.
-  if (TItem* explosions = World.FindItem("Explosions", false)) World.ExplosionTemplates = World.RemoveItem(explosions);
+  World.AdoptExplosionTemplates();
   World.Traces = World.FindItem("Traces", false);
   World.Shells = World.FindItem("Shells", false);
   return weapons;
