@@ -43,8 +43,22 @@ TEST_F(FramePacerTest, ALateFrameIsMadeUpButAStallStartsTheDeadlinesAfresh) {
   EXPECT_EQ(Elapsed(), 560000u) << "a whole period after the stall";
 }
 
+TEST_F(FramePacerTest, ALimitAboveTheTickRateKeepsToTheTicks) {
+  struct TCase {
+    int32_t Rate;
+    uint64_t Shortest, Period;
+  } cases[] = {{60, 30000, 30000}, {20, 30000, 50000}, {60, 0, 16666}};
+  for (const TCase& c : cases) {
+    System.SleepsUntil.clear();
+    const uint64_t start = System.GetMicroseconds();
+    TFramePacer pacer(System, c.Rate, c.Shortest);
+    for (int frame = 1; frame <= 3; ++frame) Frame(pacer, 5);
+    EXPECT_EQ(System.SleepsUntil.back(), start + 3 * c.Period) << c.Rate << " fps, ticks of " << c.Shortest << " us";
+  }
+}
+
 TEST_F(FramePacerTest, NoLimitNeverWaits) {
-  TFramePacer pacer(System, 0);
+  TFramePacer pacer(System, 0, 30000);  // unlimited even with ticks to keep to
   for (int frame = 0; frame < 10; ++frame) Frame(pacer, 1);
   EXPECT_TRUE(System.SleepsUntil.empty());
   EXPECT_EQ(Elapsed(), 10000u);

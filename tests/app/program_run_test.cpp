@@ -55,7 +55,7 @@ TEST_F(ProgramRunTest, ATerminationSignalEndsTheRunWithItsStatistics) {
   ASSERT_TRUE(ParseJson(ReadText(stats), summary, error)) << error;
   const auto field = [&summary](std::string_view name) { return JsonNumber(summary, name); };
   EXPECT_GT(field("frames"), 0);
-  EXPECT_LE(field("fps_mean"), 61) << "the default limit";
+  EXPECT_LE(field("fps_mean"), 34) << "the default limit, no faster than the world's 30 ms ticks";
   EXPECT_GT(field("ticks"), 0);
   EXPECT_EQ(field("levels_started"), 1);
   EXPECT_EQ(field("games_started"), 1);

@@ -29,6 +29,9 @@ class TApp {
   virtual void Step() = 0;
   // The frames a second the frame loop keeps to outside preview; 0 for no limit.
   virtual int32_t FrameRateLimit() const { return 0; }
+  // The shortest time between two frames that can differ, in microseconds (0: any):
+  // a picture that changes only when the world ticks is not drawn again in between.
+  virtual uint64_t ShortestFramePeriod() const { return 0; }
   // Every window message; the base hands it to the starter's filter.
   virtual TLResult HandleMessage(uint32_t message, TWParam wParam, TLParam lParam);
   // Opens the link's target, or the name itself when it is no link with a target.

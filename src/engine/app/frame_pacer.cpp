@@ -1,10 +1,13 @@
 // Frame pacing on the window system's microsecond clock.
 #include "engine/app/frame_pacer.h"
 
+#include <algorithm>
+
 #include "platform/window_system.h"
 
-TFramePacer::TFramePacer(TWindowSystem& system, int32_t framesPerSecond)
-    : System_(system), Period_(framesPerSecond > 0 ? 1000000 / uint64_t(framesPerSecond) : 0) {
+TFramePacer::TFramePacer(TWindowSystem& system, int32_t framesPerSecond, uint64_t shortestPeriod)
+    : System_(system),
+      Period_(framesPerSecond > 0 ? std::max(1000000 / uint64_t(framesPerSecond), shortestPeriod) : 0) {
   if (Period_ > 0) Deadline_ = System_.GetMicroseconds();
 }
 

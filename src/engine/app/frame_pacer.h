@@ -7,8 +7,9 @@ class TWindowSystem;
 
 class TFramePacer {
  public:
-  // The first frame starts now. framesPerSecond 0 (or less) paces nothing.
-  TFramePacer(TWindowSystem& system, int32_t framesPerSecond);
+  // The first frame starts now. framesPerSecond 0 (or less) paces nothing; a limit
+  // comes no closer than shortestPeriod microseconds between frames.
+  TFramePacer(TWindowSystem& system, int32_t framesPerSecond, uint64_t shortestPeriod = 0);
 
   // Called when a frame is done: sleeps until the next frame's deadline, one period
   // after the last one, so that the rate holds on average even though each sleep

@@ -52,9 +52,9 @@ int RunProgram(TWindowSystem& system, const std::vector<std::string>& arguments,
       starter.Terminated && starter.Mode != TSaverMode::Configure && !starter.SecondInstance;
 
   // Decided once: a preview pauses between frames, the other modes keep to the
-  // frame-rate limit. A frame in progress always completes.
+  // frame-rate limit, and no faster than the world ticks. A frame in progress always completes.
   const bool preview = starter.Mode == TSaverMode::Preview;
-  TFramePacer pacer(system, preview ? 0 : app->FrameRateLimit());
+  TFramePacer pacer(system, preview ? 0 : app->FrameRateLimit(), app->ShortestFramePeriod());
   TRunStats stats(system);
   int32_t frames = 0;
   while (!starter.Terminated) {

@@ -356,6 +356,10 @@ void TVeskApp::Step() {
   Commands->Reset();
 }
 
+uint64_t TVeskApp::ShortestFramePeriod() const {
+  return World ? 1000 * uint64_t(World->TickLength > 0 ? World->TickLength : kDefaultTickLength) : 0;
+}
+
 void TVeskApp::WriteScreenshot() {
   TRgbImage frame;
   if (!Renderer_->CaptureFrame(frame) || WritePngFile(Options.Screenshot, ToPixelImage(frame), false) != kStatusOk) {

@@ -65,6 +65,7 @@ class TVeskApp : public TWin32App {
   void Create() override;
   // One message, then the world's frame, notifications, camera, present, commands.
   void Step() override;
+  uint64_t ShortestFramePeriod() const override;
   TLResult HandleMessage(uint32_t message, TWParam wParam, TLParam lParam) override;
   void RegisterDefaults() override;
 
