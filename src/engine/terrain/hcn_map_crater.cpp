@@ -15,10 +15,13 @@ void THCNMap::Crater(float Radius, bool Smooth, float X, float /*Y*/, float Z, f
   if (!std::isfinite(x) || !std::isfinite(z)) return;
   auto cellOf = [&](double V) { return RoundInt(V) / CellSize; };
   const TMapRect range = {cellOf(x - radius), cellOf(z - radius), cellOf(x + radius), cellOf(z + radius)};
+  // A blast of any size digs only the cells of the map.
+  const TMapRect cells = {std::max(range.Left, 0), std::max(range.Top, 0), std::min(range.Right, Width - 1),
+                          std::min(range.Bottom, Depth - 1)};
 
   int32_t lastFourth = 0;  // fourth component of the last base colour read
-  for (int32_t j = std::max(range.Top, 0); j <= std::min(range.Bottom, Depth - 1); ++j) {
-    for (int32_t i = std::max(range.Left, 0); i <= std::min(range.Right, Width - 1); ++i) {
+  for (int32_t j = cells.Top; j <= cells.Bottom; ++j) {
+    for (int32_t i = cells.Left; i <= cells.Right; ++i) {
       const double dx = double(i) * CellSize - x, dz = double(j) * CellSize - z;
       const double distanceSquared = dx * dx + dz * dz;
       if (!(distanceSquared <= radius * radius)) continue;
@@ -56,5 +59,6 @@ void THCNMap::Crater(float Radius, bool Smooth, float X, float /*Y*/, float Z, f
       });
     });
   }
-  UpdateNormals(range);
+  // Smoothing wraps around the edges; digging does not.
+  UpdateNormals(Smooth ? range : cells);
 }
