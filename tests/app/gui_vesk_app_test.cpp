@@ -158,7 +158,9 @@ TEST_F(GUIAppTest, EscapeOpensTheMenuFromPlayAndGoesBackFromEachScreen) {
   for (const auto& step : steps) {
     Click(kKeys.Escape);
     EXPECT_EQ(App->GUIState, step.State);
-    if (step.Screen) EXPECT_TRUE(Shown(step.Screen)) << step.Screen;
+    if (step.Screen) {
+      EXPECT_TRUE(Shown(step.Screen)) << step.Screen;
+    }
   }
   for (const char* screen : {"MainMenu", "Options", "VideoOptions"}) EXPECT_FALSE(Shown(screen)) << screen;
 
@@ -279,6 +281,75 @@ TEST_F(GUIAppTest, TheLevelShowOpensItsMenuOnlyInAnOrdinaryWindow) {
   App->Step();
   EXPECT_TRUE(Starter->Terminated) << "Escape ends a saver";
   EXPECT_EQ(App->GUIState, gui_state::Play);
+}
+
+// The data set's screens, walked with the mouse as a person would in a window:
+// each button opens its screen, and an option page changes the settings file.
+TEST_F(GUIAppTest, EveryScreenOfTheDataSetOpensAndClosesWithTheMouse) {
+  const std::filesystem::path data = RC_BUILT_DATA;
+  if (!std::filesystem::exists(data / "rcssaver.vsd")) GTEST_SKIP() << "no built data set";
+  TTempFolder config;
+  System.Environment["XDG_CONFIG_HOME"] = config.Path().string();
+  System.FoldersWritable = false;
+  std::filesystem::current_path(data);
+  MakeStarter({"--windowed", "--fixed-step", "--level", "1"});
+  auto show = std::make_unique<TLevelShowApp>(kTitle, Starter.get(), Platform());
+  show->Create();
+  App = std::move(show);
+  ASSERT_FALSE(Starter->Terminated);
+  App->Step();
+
+  // A click in the middle of the shown item of that name (screens share "Return").
+  const auto click = [this](const char* name) {
+    TItems found;
+    App->GUIRoot->FindChildren(name, found);
+    TGUIItem* item = nullptr;
+    for (TItem* candidate : found) {
+      bool shown = true;
+      for (TItem* at = candidate; AsGUIItem(at); at = at->Parent) shown = shown && (at->Flags & item_flag::Visible);
+      if (shown && AsGUIItem(candidate)) item = AsGUIItem(candidate);
+    }
+    ASSERT_NE(item, nullptr) << "no " << name << " is shown";
+    float x = item->ActualWidth() / 2, y = item->ActualHeight() / 2;
+    for (TItem* at = item; AsGUIItem(at); at = at->Parent) {
+      x += AsGUIItem(at)->ActualLeft();
+      y += AsGUIItem(at)->ActualTop();
+    }
+    System.Cursor = System.ClientToScreen(Starter->Handle, {int32_t(x), int32_t(y)});
+    App->Step();  // the mouse arrives
+    Click(kKeys.MouseLeft);
+  };
+  Click(kKeys.Escape);
+  ASSERT_EQ(App->GUIState, gui_state::MainMenu);
+  const struct {
+    const char* Button;
+    uint32_t State;
+  } walk[] = {{"MenuOptions", gui_state::Options},         {"MenuVideoOptions", gui_state::VideoOptions},
+              {"Detail", gui_state::VideoOptions},         {"VideoOptionsOK", gui_state::Options},
+              {"MenuAudioOptions", gui_state::AudioOptions}, {"Return", gui_state::Options},
+              {"MenuPlayerOptions", gui_state::PlayerOptions}, {"PlayerOptionsOK", gui_state::Options},
+              {"MenuGameOptions", gui_state::GameOptions},   {"Return", gui_state::Options},
+              {"MenuBut", gui_state::MainMenu},            {"MenuHighScores", gui_state::HighScores},
+              {"HighScoresOK", gui_state::MainMenu},       {"MenuInfo", gui_state::Info},
+              {"InfoOK", gui_state::MainMenu}};
+  for (const auto& step : walk) {
+    click(step.Button);
+    EXPECT_EQ(App->GUIState, step.State) << step.Button;
+  }
+  click("MenuHelp");
+  EXPECT_TRUE(Shown("Help"));
+  click("HelpPage3But");
+  EXPECT_TRUE(Shown("HelpPage3"));
+  EXPECT_FALSE(Shown("HelpPage1"));
+  click("HelpOKBut");
+  EXPECT_FALSE(Shown("Help"));
+  click("MenuResume");
+  EXPECT_EQ(App->GUIState, gui_state::Play);
+  EXPECT_FALSE(App->World->Paused);
+
+  App.reset();  // writes the settings
+  EXPECT_NE(ReadText(config.File("rcssaver/rcssaver.ini")).find("Detail = Low\r\n"), std::string::npos)
+      << "the detail switch was clicked once: High became Low";
 }
 
 }  // namespace
