@@ -75,7 +75,7 @@ TEST_F(HeadlessGames, EachGameIsOneJsonLineAndTheSummaryAnother) {
   EXPECT_EQ(line.find('\n'), std::string::npos);
   TJsonValue value;
   ASSERT_TRUE(ParseJson(line, value, error)) << error;
-  for (const char* name : {"game", "seed", "ticks", "turns"}) {
+  for (const char* name : {"game", "seed", "ticks", "turns", "craters", "cells_lowered"}) {
     ASSERT_NE(value.Find(name), nullptr) << name;
     EXPECT_TRUE(value.Find(name)->IsNumber()) << name;
   }
@@ -99,7 +99,16 @@ TEST_F(HeadlessGames, EachGameIsOneJsonLineAndTheSummaryAnother) {
       EXPECT_TRUE(tank.Find(name)->IsNumber()) << name;
     }
     EXPECT_LE(tank.Find("hits")->Number(), tank.Find("shots")->Number());
+    // Only a destroyed tank names the tank that destroyed it.
+    const TJsonValue* by = tank.Find("destroyed_by");
+    ASSERT_NE(by, nullptr);
+    EXPECT_TRUE(by->IsNull() || (by->IsNumber() && by->Number() >= 0 && by->Number() < 2));
+    if (tank.Find("health")->Number() > 0) EXPECT_TRUE(by->IsNull());
   }
+  // The explosions of a played game dig into the island.
+  EXPECT_GT(value.Find("craters")->Number(), 0);
+  EXPECT_GT(value.Find("cells_lowered")->Number(), 0);
+  const double craters = value.Find("craters")->Number();
 
   ASSERT_TRUE(ParseJson(SummaryJsonLine(Summarize({game})), value, error)) << error;
   const TJsonValue* summary = value.Find("summary");
@@ -109,6 +118,8 @@ TEST_F(HeadlessGames, EachGameIsOneJsonLineAndTheSummaryAnother) {
     EXPECT_TRUE(summary->Find(name)->IsNumber()) << name;
   }
   EXPECT_EQ(summary->Find("games")->Number(), 1);
+  ASSERT_NE(summary->Find("craters"), nullptr);
+  EXPECT_EQ(summary->Find("craters")->Number(), craters);
   EXPECT_GT(summary->Find("plan_us_median")->Number(), 0);
 }
 
