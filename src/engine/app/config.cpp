@@ -65,6 +65,11 @@ void TConfig::GetOption(const std::string& name, TOption& option) const {
   if (position >= 0) option = Options_[position];
 }
 
+int32_t TConfig::OptionIndex(const std::string& name) const {
+  const int32_t position = Find(name);
+  return position >= 0 ? Options_[size_t(position)].Index : 0;
+}
+
 void TConfig::GetOptionAt(int32_t position, TOption& option) const {
   if (position >= 0 && position < Count()) option = Options_[position];
 }

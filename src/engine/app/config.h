@@ -35,6 +35,8 @@ class TConfig {
   // Copy the option into option when it exists; otherwise leave option untouched.
   void GetOption(const std::string& name, TOption& option) const;
   void GetOptionAt(int32_t position, TOption& option) const;
+  // The option's Index (its choice's position, or -1); 0 for an unknown name.
+  int32_t OptionIndex(const std::string& name) const;
   // Appends the option when it is new, then sets its value to defaultValue in every
   // case; returns its position, or -1 for an empty name.
   int32_t AddOption(const std::string& name, const std::string& defaultValue);

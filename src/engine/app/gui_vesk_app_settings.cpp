@@ -20,12 +20,6 @@ int32_t SliderValue(const std::string& text) {
   return error == std::errc() && end == text.data() + text.size() ? value : 100;
 }
 
-int32_t OptionIndex(const TConfig& config, const std::string& name) {
-  TOption option;
-  config.GetOption(name, option);
-  return option.Index;
-}
-
 }  // namespace
 
 void TGUIVeskApp::SettingToWidget(const std::string& name, int32_t position) {
@@ -78,15 +72,15 @@ void TGUIVeskApp::SettingsReset() {}
 void TGUIVeskApp::ApplySettings() {
   TDX8Renderer* renderer = Renderer();
   if (renderer) {
-    const int32_t mode = OptionIndex(*Config, "VideoMode");
-    const int32_t depth = OptionIndex(*Config, "ColorDepth");
+    const int32_t mode = Config->OptionIndex("VideoMode");
+    const int32_t depth = Config->OptionIndex("ColorDepth");
     const bool depthCounts = mode != video_mode::Windowed;
     if (mode != VideoModeIndex || (depthCounts && depth != ColorDepthIndex)) {
       // A mode the device refuses leaves the one that ran, in the settings too.
       const int32_t runningMode = VideoModeIndex, runningDepth = ColorDepthIndex;
       if (!TryRenderMode(mode, depth, false)) TryRenderMode(runningMode, runningDepth, false);
     }
-    renderer->SetSpecular(std::max(0, OptionIndex(*Config, "Specular")));
+    renderer->SetSpecular(std::max(0, Config->OptionIndex("Specular")));
   }
   if (Audio) {
     TOption volume;

@@ -64,12 +64,6 @@ TPixelImage ToPixelImage(const TRgbImage& frame) {
   return image;
 }
 
-int32_t OptionIndex(const TConfig& config, const std::string& name) {
-  TOption option;
-  config.GetOption(name, option);
-  return option.Index;
-}
-
 }  // namespace
 
 TVeskApp::TVeskApp(const std::string& title, TAppStarter* starter, TWorldFactory worldClass,
@@ -196,8 +190,8 @@ void TVeskApp::ReportModeFailure(int32_t mode, int32_t depth, int32_t nextMode, 
 
 bool TVeskApp::StartRenderer() {
   const bool firstStart = Starter->Terminated;
-  const int32_t mode = OptionIndex(*Config, "VideoMode");
-  const int32_t depth = OptionIndex(*Config, "ColorDepth");
+  const int32_t mode = Config->OptionIndex("VideoMode");
+  const int32_t depth = Config->OptionIndex("ColorDepth");
   if (TryRenderMode(mode, depth, firstStart)) return true;
   ReportModeFailure(mode, depth, kFallbacks[0][0], kFallbacks[0][1]);
   for (int32_t i = 0; i < kFallbackModes; ++i) {
@@ -213,9 +207,9 @@ bool TVeskApp::TryRenderMode(int32_t mode, int32_t depth, bool firstStart) {
   Config->SetIndex("ColorDepth", depth);
   Config->SetIndex("ZBufferDepth", 0);
   // A value outside the choices reads as the default's index (or none).
-  const int32_t videoMode = OptionIndex(*Config, "VideoMode");
-  const int32_t colorDepth = std::max(0, OptionIndex(*Config, "ColorDepth"));
-  const int32_t zDepth = std::max(0, OptionIndex(*Config, "ZBufferDepth"));
+  const int32_t videoMode = Config->OptionIndex("VideoMode");
+  const int32_t colorDepth = std::max(0, Config->OptionIndex("ColorDepth"));
+  const int32_t zDepth = std::max(0, Config->OptionIndex("ZBufferDepth"));
   TDX8Renderer& renderer = *Renderer_;
   if (videoMode >= 0 && videoMode < video_mode::Count) {
     renderer.ModeWidth = kModeWidths[videoMode];
@@ -262,7 +256,7 @@ bool TVeskApp::StartScene() {
   ShakeAmplitude = 0;
   Renderer_->SetProjection(kFieldOfView, Renderer_->View.Aspect, kNearClip, kFarClip);
   Renderer_->RestoreDevice();
-  Renderer_->SetSpecular(std::max(0, OptionIndex(*Config, "Specular")));
+  Renderer_->SetSpecular(std::max(0, Config->OptionIndex("Specular")));
   TLight sun{};
   MakeLight(lkDirectional, VectorSetLength({128, -64, 0}, 256), sun, 0.5f, 0.5f, 0.5f, 0);
   World->AddLight(sun);

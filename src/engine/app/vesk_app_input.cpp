@@ -15,12 +15,6 @@ constexpr float kWheelZoomScale = 0.0015f;
 constexpr float kDragZoomScale = 0.005f;
 constexpr int32_t kDragModes = 3;
 
-int32_t SettingIndex(const TConfig& config, const std::string& name) {
-  TOption option;
-  config.GetOption(name, option);
-  return option.Index;
-}
-
 }  // namespace
 
 void TVeskApp::BindCameraKey(uint8_t key, int32_t command, uint8_t* held) {
@@ -86,8 +80,8 @@ void TVeskApp::ProcessCommand(const TCommand& command) {
   if (code == ToggleFullScreen) {
     TDX8Renderer& renderer = *Renderer();
     if (renderer.FullScreen) {
-      FullScreenModeIndex = SettingIndex(*Config, "VideoMode");
-      ColorDepthIndex = SettingIndex(*Config, "ColorDepth");
+      FullScreenModeIndex = Config->OptionIndex("VideoMode");
+      ColorDepthIndex = Config->OptionIndex("ColorDepth");
       Config->SetIndex("VideoMode", video_mode::Windowed);
       renderer.SetFullScreen(false);
     } else {
@@ -108,7 +102,7 @@ void TVeskApp::ProcessCommand(const TCommand& command) {
   } else if (code >= BeginPan && code <= BeginZoom) {
     BeginDrag(code - BeginPan);
   } else if (code == MouseRotate || code == MouseZoom) {
-    if (!MouseOverGUI && (MouseCameraAlways || SettingIndex(*Config, "MouseCameraControl") == 1))
+    if (!MouseOverGUI && (MouseCameraAlways || Config->OptionIndex("MouseCameraControl") == 1))
       BeginDrag(code == MouseRotate ? 1 : 2);
   } else if (code >= EndPan && code <= EndZoom) {
     EndDrag(code - EndPan);
