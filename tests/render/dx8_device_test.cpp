@@ -167,6 +167,32 @@ TEST_F(DX8DeviceTest, TryResetDeviceResetsOnlyADeviceReadyForIt) {
   EXPECT_EQ(Device().Resources().Buffers().size(), 1u);
 }
 
+TEST_F(DX8DeviceTest, AStateSetAgainToItsValueIsSentOnceAFrameAndAfreshAfterAReset) {
+  ASSERT_EQ(StartWindowed(), start_result::Ok);
+  const std::string zWrite = "SetRenderState " + std::to_string(uint32_t(TRenderState::ZWriteEnable)) + " ";
+  const std::string mipFilter = "SetTextureStageState 1 " + std::to_string(uint32_t(TTextureStageState::MipFilter));
+  auto sends = [&] { return std::pair{CallsStartingWith(zWrite).size(), CallsStartingWith(mipFilter).size()}; };
+  const auto before = sends();
+  for (int k = 0; k < 3; ++k) {
+    Renderer->SetZWrite(true);
+    Renderer->SetTextureFilter(1, texture_filter::Linear, texture_filter::Linear, texture_filter::Point);
+  }
+  EXPECT_EQ(sends(), std::pair(before.first + 1, before.second + 1)) << "the same values, sent once";
+  Renderer->SetZWrite(false);
+  EXPECT_EQ(Get(TRenderState::ZWriteEnable), 0u) << "a changed value goes out";
+
+  Renderer->EndFrame();
+  Renderer->SetZWrite(false);
+  Renderer->SetTextureFilter(1, texture_filter::Linear, texture_filter::Linear, texture_filter::Point);
+  EXPECT_EQ(sends(), std::pair(before.first + 3, before.second + 2)) << "a new frame sends them again";
+
+  // A reset device is back at its defaults: nothing the renderer sent before counts.
+  System->Script.CooperativeLevel = TDeviceResult::DeviceNotReset;
+  ASSERT_TRUE(Renderer->TryResetDevice());
+  Renderer->SetTextureFilter(1, texture_filter::Linear, texture_filter::Linear, texture_filter::Point);
+  EXPECT_EQ(sends().second, before.second + 3);
+}
+
 TEST_F(DX8DeviceTest, RemovedStreamsGiveUpTheirBuffersAndRecords) {
   ASSERT_EQ(StartWindowed(), start_result::Ok);
   TRenderStreams& streams = *Renderer->Streams;

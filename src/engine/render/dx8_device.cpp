@@ -68,6 +68,7 @@ bool TDX8Renderer::IsFormatSupported(int32_t format, int32_t usage) {
 }
 
 int32_t TDX8Renderer::CreateOrResetDevice(const TPresentParameters& parameters, bool hardwareVertexProcessing) {
+  ForgetSentStates();  // a new or reset device starts from its own defaults
   if (Device_) {
     if (Succeeded(Device_->Reset(parameters))) return start_result::Ok;
     RendererState = renderer_state::NeedsRestore;
@@ -187,6 +188,7 @@ int32_t TDX8Renderer::RestoreDevice() {
 bool TDX8Renderer::TryResetDevice() {
   if (Device_ && Device_->TestCooperativeLevel() == TDeviceResult::DeviceNotReset) {
     if (Streams) Streams->ReleaseBuffers();
+    ForgetSentStates();
     if (Succeeded(Device_->Reset(Presentation_))) return !Streams || Streams->RecreateBuffers();
     RendererState = renderer_state::NeedsRestore;
     return false;
@@ -203,6 +205,7 @@ void TDX8Renderer::CheckLostTimeout() {
 }
 
 void TDX8Renderer::EndFrame() {
+  ForgetSentStates();  // every frame sends its states afresh at least once
   CheckLostTimeout();
   if (RendererState == renderer_state::NeedsRestore) {
     if (RestoreDevice() == start_result::Ok) return;
@@ -232,6 +235,7 @@ void TDX8Renderer::ReleaseDevice() {
   ReleaseTextures();
   TRenderer::ReleaseDevice();
   Device_.reset();
+  ForgetSentStates();
 }
 
 void TDX8Renderer::SetFullScreen(bool flag) {

@@ -26,6 +26,7 @@ TDeviceMatrix DeviceMatrix(const TMatrix4& matrix) {
 TDX8Renderer::TDX8Renderer(TResourceManager* resourceManager, TCommandQueue* commandQueue,
                            std::unique_ptr<TGraphicsSystem> system, TWindowSystem& clock)
     : TRenderer(resourceManager, commandQueue), System_(std::move(system)), Clock_(clock) {
+  ForgetSentStates();
   if (!System_) return;
   PrimitiveTypes = kPrimitiveCodes;
   RendererState = renderer_state::NoDevice;
@@ -42,11 +43,26 @@ bool TDX8Renderer::CanDraw() const {
 }
 
 bool TDX8Renderer::SetState(TRenderState state, uint32_t value) {
-  return Device_ && Succeeded(Device_->SetRenderState(state, value));
+  if (!Device_) return false;
+  const uint32_t index = uint32_t(state);
+  if (index < RenderStateCount && SentStates_[index] == value && value != kUnsent) return true;
+  const bool sent = Succeeded(Device_->SetRenderState(state, value));
+  if (index < RenderStateCount) SentStates_[index] = sent ? value : kUnsent;
+  return sent;
 }
 
 void TDX8Renderer::SetStageState(int32_t stage, TTextureStageState state, uint32_t value) {
-  if (Device_ && stage >= 0) Device_->SetTextureStageState(uint32_t(stage), state, value);
+  if (!Device_ || stage < 0) return;
+  const uint32_t index = uint32_t(state);
+  const bool cached = uint32_t(stage) < MaxTextureStages && index < TextureStageStateCount;
+  if (cached && SentStageStates_[size_t(stage)][index] == value && value != kUnsent) return;
+  const bool sent = Succeeded(Device_->SetTextureStageState(uint32_t(stage), state, value));
+  if (cached) SentStageStates_[size_t(stage)][index] = sent ? value : kUnsent;
+}
+
+void TDX8Renderer::ForgetSentStates() {
+  SentStates_.fill(kUnsent);
+  for (auto& stage : SentStageStates_) stage.fill(kUnsent);
 }
 
 void TDX8Renderer::BeginScene() {

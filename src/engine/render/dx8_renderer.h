@@ -4,6 +4,7 @@
 // rebuilding every state the base keeps.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "engine/render/renderer.h"
@@ -86,6 +87,8 @@ class TDX8Renderer : public TRenderer {
   void CheckLostTimeout();
   bool SetState(TRenderState state, uint32_t value);
   void SetStageState(int32_t stage, TTextureStageState state, uint32_t value);
+  // Forgets what was sent: the next value of every state goes to the device.
+  void ForgetSentStates();
   int32_t CreateOrResetDevice(const TPresentParameters& parameters, bool hardwareVertexProcessing);
   void SendLight(int32_t index);
 
@@ -94,4 +97,9 @@ class TDX8Renderer : public TRenderer {
   TWindowSystem& Clock_;
   TDeviceMaterial Material_;
   TPresentParameters Presentation_;
+  // The values sent since the frame began (or the device was made or reset): a state
+  // set again to the value it has is not sent again.
+  static constexpr uint32_t kUnsent = 0xFFFFFFFF;
+  std::array<uint32_t, RenderStateCount> SentStates_;
+  std::array<std::array<uint32_t, TextureStageStateCount>, MaxTextureStages> SentStageStates_;
 };
