@@ -1,6 +1,8 @@
 // The item classes the game world registers, in registration order.
 #include "game/explosion.h"
 #include "game/game_world.h"
+#include "game/pointer.h"
+#include "game/rc_tree.h"
 #include "game/shell_trace.h"
 #include "game/shells.h"
 #include "game/stones.h"
@@ -10,6 +12,7 @@
 
 std::span<const TItemClass* const> GameItemClasses() {
   static const TItemClass* const classes[] = {
+      &TRCTree::Class,          &TPointer::Class,
       &TStone::Class,           &TShell::Class,     &TTank::Class,         &TWeapon::Class,
       &TSTDGun::Class,          &TRocketLauncher::Class, &TSeparatingShell::Class, &TBombShell::Class,
       &TRollingShell::Class,    &TEnergyGun::Class, &TShellTrace::Class, &TExplosion::Class};

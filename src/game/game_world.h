@@ -113,6 +113,9 @@ class TGameWorld : public TWorld {
 
  private:
   void HandleAmmoHit(TACAmmo* Ammo, TItem* Hit);
+  // Sets burning the trees of the scene's Trees group that the blast meets
+  // and whose foot lies within Radius of its centre.
+  void IgniteTrees(const TCollisionBody& Blast, float Radius);
   void CheckGameOver();
   // Posts a command whose arguments are items.
   void PostItems(int32_t Code, TItem* A, TItem* B = nullptr);

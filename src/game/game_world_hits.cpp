@@ -8,6 +8,7 @@
 #include "engine/actors/actor.h"
 #include "engine/actors/item_ref.h"
 #include "engine/fx/fx_explosion.h"
+#include "engine/scenery/colored_tree.h"
 #include "game/game_ammo.h"
 #include "game/game_commands.h"
 #include "game/game_world.h"
@@ -39,6 +40,8 @@ TCollisionBody SphereBody(const TVector3& Centre, float Radius) {
 }
 
 int32_t Rounded(float X) { return int32_t(std::trunc(X + 0.5f)); }
+
+constexpr const char* kTreesGroup = "Trees";
 
 }  // namespace
 
@@ -107,6 +110,17 @@ void TGameWorld::HandleAmmoHit(TACAmmo* Ammo, TItem* Hit) {
   Ammo->HitHandled = true;
 }
 
+void TGameWorld::IgniteTrees(const TCollisionBody& Blast, float Radius) {
+  const TItem* trees = FindItem(kTreesGroup, false);
+  if (!trees) return;
+  for (int32_t i = 0; i < trees->ChildCount(); ++i) {
+    auto* tree = dynamic_cast<TColoredTree*>(trees->Child(i));
+    if (tree && Collides(Blast, tree->CollisionBody) &&
+        VectorSqrLength(VectorSub(tree->GetWorldPosition(), Blast.Position)) < Radius * Radius)
+      tree->Ignite();
+  }
+}
+
 void TGameWorld::ApplyHit(TACAmmo& Ammo, TItem* HitObject) {
   float points = 0;
   TTank* firstHit = nullptr;
@@ -135,6 +149,7 @@ void TGameWorld::ApplyHit(TACAmmo& Ammo, TItem* HitObject) {
     if (radius > 0) {
       const TCollisionBody blast = SphereBody(Ammo.Position, radius);
       const TCollisionBody core = SphereBody(Ammo.Position, radius / 100);
+      IgniteTrees(blast, radius);
       // From the last tank, so that a tank leaving the list does not skip another.
       for (int32_t i = int32_t(Tanks.size()) - 1; i >= 0; --i) {
         if (i >= int32_t(Tanks.size())) continue;
