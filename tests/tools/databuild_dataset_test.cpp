@@ -33,6 +33,8 @@
 #include "game/explosion.h"
 #include "game/game_ammo.h"
 #include "game/game_world.h"
+#include "game/pointer.h"
+#include "game/rc_tree.h"
 #include "game/shell_trace.h"
 #include "game/tank.h"
 #include "game/levels/campaigns.h"
@@ -112,6 +114,11 @@ TEST_F(DataSet, MaterialsAndSoundsResolveTheirResources) {
 TEST_F(DataSet, StartSceneHoldsTheGameGroups) {
   LoadScene(*Out / "rcssaver.vsd");
   for (const char* group : {"Explosions", "Traces", "Shells"}) EXPECT_NE(World->FindItem(group, false), nullptr) << group;
+  // The aiming arrow, processed but hidden until a human player's turn.
+  const auto* pointer = dynamic_cast<const TPointer*>(World->FindItem("Pointer", false));
+  ASSERT_NE(pointer, nullptr);
+  EXPECT_EQ(pointer->Flags & (item_flag::Visible | item_flag::Processed), item_flag::Processed);
+  EXPECT_NE(pointer->Mesh(), nullptr);
   EXPECT_LT(World->Gravity.Y, 0);
   ASSERT_FALSE(World->Lights.empty());
   EXPECT_EQ(World->Lights[0].Kind, lkDirectional);
@@ -231,6 +238,22 @@ TEST_F(DataSet, LevelsHaveIslandTerrainAndTankPlaces) {
     EXPECT_EQ(int32_t(places->Children.size()), level.MaxPlayers);
     EXPECT_GE(level.MaxPlayers, 4);
     EXPECT_LE(level.MaxPlayers, 8);
+    // Trees that a blast can reach and set burning, with fire and smoke that wait for it.
+    if (const TItem* trees = World->FindItem("Trees", false)) {
+      for (const auto& item : trees->Children) {
+        const auto* tree = dynamic_cast<const TRCTree*>(item.get());
+        ASSERT_NE(tree, nullptr);
+        EXPECT_GT(tree->CollisionBody.VolumeCount, 0);
+        EXPECT_GT(tree->BurningTime, 0);
+        int32_t fires = 0;
+        for (const auto& child : tree->Children)
+          if (dynamic_cast<const TParticleSystem*>(child.get())) {
+            ++fires;
+            EXPECT_EQ(child->Flags & (item_flag::Visible | item_flag::Processed), 0);
+          }
+        EXPECT_EQ(fires, 2);
+      }
+    }
 
     THCNMap map(512, 32, 256);
     ASSERT_TRUE(map.LoadFromFile(level.TerrainFile));

@@ -81,6 +81,15 @@ const TJsonValue& StyleEntry(const TSourceObject& Styles, std::string_view Table
   return *entry;
 }
 
+// Gives the tree the members of the styles' "treeFire" that its kind does
+// not set itself: the collision volume blasts are tested against and the
+// fire and smoke it shows while it burns.
+void AddTreeFire(TJsonValue& Tree, const TJsonValue* Fire) {
+  if (!Fire) return;
+  for (const auto& [name, member] : Fire->Members())
+    if (!Tree.Find(name)) Tree.Set(name, member);
+}
+
 // The level's trees, placed on the island by the rules of its forest: each
 // a copy of one of the forest's tree kinds (picked by weight), turned and
 // sized at random within the kind's range.
@@ -114,6 +123,8 @@ TJsonValue TreesJson(const TSourceObject& Forest, const TSourceObject& Styles, c
   }
   if (kinds.empty()) throw EBuildError(Forest.PathOf("kinds") + ": a forest needs at least one tree kind");
 
+  const TJsonValue* fire = Styles.Member("treeFire") ? &Styles.Object("treeFire").Value() : nullptr;
+
   TJsonValue group = TJsonValue::Object();
   group.Set("class", "TItem");
   group.Set("name", "Trees");
@@ -129,6 +140,7 @@ TJsonValue TreesJson(const TSourceObject& Forest, const TSourceObject& Styles, c
       }
     const float size = random.Range(kind->SmallScale, kind->LargeScale);
     TJsonValue tree = *kind->Item;
+    AddTreeFire(tree, fire);
     tree.Set("position", Vector3Json(place));
     tree.Set("scale", Vector3Json({size, size, size}));
     tree.Set("orientation", QuaternionJson(GetQuaternion({0, 1, 0}, random.Range(0, 6.2831853f))));
