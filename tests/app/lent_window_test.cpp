@@ -37,7 +37,7 @@ class LentWindowTest : public testing::Test {
                                             std::vector<std::string> environment = {}) {
     arguments.insert(arguments.begin(), RCSSAVER_PATH);
     arguments.insert(arguments.end(), {"--data", Data.Path().string(), "--level", "Cove"});
-    environment.insert(environment.end(), {"DISPLAY=" + Server->Name(), "SDL_VIDEODRIVER=x11",
+    environment.insert(environment.end(), {"DISPLAY=" + Server->Name(), kNoSessionBus, "SDL_VIDEODRIVER=x11",
                                            "ALSOFT_DRIVERS=null", "XDG_CONFIG_HOME=" + Folder.File("config")});
     return std::make_unique<TChildProcess>(arguments, environment, Folder.File(name));
   }

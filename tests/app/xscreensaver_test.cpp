@@ -117,7 +117,7 @@ class XScreenSaverTest : public testing::Test {
   }
 
   std::vector<std::string> Environment() const {
-    return {"DISPLAY=" + Server->Name(), "HOME=" + Home, "USER=nobody", "LOGNAME=nobody",
+    return {"DISPLAY=" + Server->Name(), kNoSessionBus, "HOME=" + Home, "USER=nobody", "LOGNAME=nobody",
             "ALSOFT_DRIVERS=null", "XDG_CONFIG_HOME=" + Home + "/.config"};
   }
 

@@ -19,6 +19,12 @@ constexpr long kDaemonEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMas
                                   PointerMotionMask | StructureNotifyMask | ExposureMask |
                                   VisibilityChangeMask | FocusChangeMask;
 
+// For programs on the test's server: a session bus address that connects nowhere.
+// Without one, libdbus (through SDL) forks dbus-launch to start a bus for the
+// display; under AddressSanitizer the fork of the threaded saver hangs in malloc
+// and outlives the test, and libdbus leaks on that path.
+constexpr const char* kNoSessionBus = "DBUS_SESSION_BUS_ADDRESS=disabled:";
+
 class TXvfbServer {
  public:
   static constexpr unsigned long kBackground = 0xFF00FF;
