@@ -142,11 +142,21 @@ TEST_F(Explosions, ShotsOfNoTankHitEachOtherAndLiveShellsAreCapped) {
   World.Shells = nullptr;  // shells become root items, which shells sweep against
   World.Gravity = {0, 0, 0};
   auto shell = MakeShell(World);
-  TACAmmo* first = World.SpawnAmmo(*shell, {0, kGround + 500, 0}, nullptr);
-  TACAmmo* second = World.SpawnAmmo(*shell, {0, kGround + 500, 0}, nullptr);
+  // Shells that explode are deleted at once: they are counted, never looked at.
+  auto liveShells = [this] {
+    int32_t count = 0;
+    World.ForEachItem([&count](TItem& item) {
+      count += dynamic_cast<TACAmmo*>(&item) != nullptr;
+      return false;
+    });
+    return count;
+  };
+  ASSERT_NE(World.SpawnAmmo(*shell, {0, kGround + 500, 0}, nullptr), nullptr);
+  ASSERT_NE(World.SpawnAmmo(*shell, {0, kGround + 500, 0}, nullptr), nullptr);
   World.Tick();  // a shell's first tick tests nothing
+  EXPECT_EQ(liveShells(), 2);
   World.Tick();
-  EXPECT_TRUE(first->Exploded || second->Exploded);
+  EXPECT_LT(liveShells(), 2);
 
   World.Shells = World.AddItem(NewItem<TItem>("Shells", &World));
   int32_t spawned = 0;
