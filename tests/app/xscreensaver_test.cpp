@@ -19,6 +19,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// AddressSanitizer slows the saver several times over, most on a loaded machine:
+// there its end after the deactivation is waited for, not timed.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // The parent of a process, 0 when it has ended.
 pid_t ParentOf(pid_t pid) {
   const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
@@ -190,10 +200,13 @@ TEST_F(XScreenSaverTest, TheDaemonRunsTheSaverWhenActivatedAndEndsItWhenDeactiva
 
   ASSERT_EQ(Command("-deactivate"), 0) << ReadText(Folder.File("command.out"));
   const auto deactivated = std::chrono::steady_clock::now();
-  while (ProcessRuns(saver) && std::chrono::steady_clock::now() - deactivated < 5s)
+  while (ProcessRuns(saver) && std::chrono::steady_clock::now() - deactivated < (kSanitized ? 60s : 5s))
     std::this_thread::sleep_for(5ms);
   const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - deactivated).count();
-  EXPECT_LT(took, 2.0) << "the saver ends within 2 s of the deactivation: " << daemonLog();
+  if (kSanitized)
+    EXPECT_FALSE(ProcessRuns(saver)) << "the saver ends after the deactivation: " << daemonLog();
+  else
+    EXPECT_LT(took, 2.0) << "the saver ends within 2 s of the deactivation: " << daemonLog();
 
   const std::string settings = ReadText(SettingsFile());
   EXPECT_NE(settings.find("FirstStart = "), std::string::npos) << SettingsFile() << ":\n" << settings;
