@@ -56,15 +56,24 @@ class DataSet : public testing::Test {
   static void SetUpTestSuite() {
     Out = new fs::path(fs::temp_directory_path() / ("databuild_set_" + std::to_string(::getpid())));
     fs::remove_all(*Out);
-    First = RunDataBuild({DATA_FOLDER, *Out, {}});
+    // A failure here is kept for every test to report: a suite whose set-up throws
+    // would otherwise show its tests as skipped, not failed.
+    try {
+      First = RunDataBuild({DATA_FOLDER, *Out, {}});
+    } catch (const std::exception& error) {
+      BuildFailure = new std::string(error.what());
+    }
   }
   static void TearDownTestSuite() {
     fs::remove_all(*Out);
     delete Out;
+    delete BuildFailure;
+    BuildFailure = nullptr;
   }
 
   // A world with the game's classes on the built database and material list.
   void SetUp() override {
+    ASSERT_EQ(BuildFailure, nullptr) << "the data set does not build: " << *BuildFailure;
     Stream = std::make_unique<TMemoryDStream>(Bytes(*Out / "rcssaver.rdb"));
     World = std::make_unique<TGameWorld>(Stream.get());
     Renderer = std::make_unique<TDX8Renderer>(World->Resources.get(), nullptr, nullptr, Clock);
@@ -83,6 +92,7 @@ class DataSet : public testing::Test {
 
   static fs::path* Out;
   static TBuildReport First;
+  static std::string* BuildFailure;
   TFakeWindowSystem Clock;
   std::unique_ptr<TMemoryDStream> Stream;
   std::unique_ptr<TWorld> World;
@@ -91,6 +101,7 @@ class DataSet : public testing::Test {
 
 fs::path* DataSet::Out = nullptr;
 TBuildReport DataSet::First;
+std::string* DataSet::BuildFailure = nullptr;
 
 TEST_F(DataSet, MaterialsAndSoundsResolveTheirResources) {
   EXPECT_GT(World->Resources->Count(), 40);
