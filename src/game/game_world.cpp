@@ -183,6 +183,7 @@ void TGameWorld::NewGame() {
   ChangeWind();
   Notifications.Post(game_command::TurnOver);
   WinnerPosted = false;
+  FinishCounted = false;
   ++RunCounters.GamesStarted;
 }
 
@@ -246,7 +247,10 @@ void TGameWorld::CheckGameOver() {
   }
   if (++EndCounter == kGameOverTicks) {
     PostItems(game_command::GameOver, CurrentTank);
-    ++RunCounters.GamesFinished;
+    // Game over is posted again while no new game replaces this one; a world with no
+    // game (a scene shown on its own) posts it too. Only a started game finishes, once.
+    if (!FinishCounted) ++RunCounters.GamesFinished;
+    FinishCounted = true;
     EndCounter = 0;
   }
   if (!WinnerPosted) {

@@ -109,6 +109,7 @@ class TGameWorld : public TWorld {
   int32_t EndCounter = 0;    // ticks with at most one tank left
   int32_t TurnEndTick = -1;  // tick count when the end-of-turn pause began
   bool WinnerPosted = false;
+  bool FinishCounted = true;  // no game started yet: nothing to count as finished
   TAudioManager* Audio = nullptr;  // not owned
 
  private:

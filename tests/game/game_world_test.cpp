@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "basics/run_counters.h"
 #include "game/game_commands.h"
 #include "game_fixture.h"
 
@@ -81,6 +82,22 @@ TEST_F(GameWorldTurns, WithOneTankLeftTheWinnerComesAtOnceAndGameOverAfter240Tic
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].Code, game_command::GameOver);
   EXPECT_EQ(ItemArg(posted[0], 0), nullptr);  // no current tank
+}
+
+TEST_F(GameWorldTurns, AStartedGameCountsAsFinishedOnceHoweverOftenGameOverIsPosted) {
+  InstallGun();
+  AddTank(0);
+  const uint64_t before = RunCounters.GamesFinished;
+  auto ticks = [this](int32_t count) {
+    for (int32_t tick = 0; tick < count; ++tick) World.Tick();
+    return CountOf(TakeNotifications(), game_command::GameOver);
+  };
+  EXPECT_EQ(ticks(3 * 240), 3) << "game over again and again";
+  EXPECT_EQ(RunCounters.GamesFinished, before) << "no game was started";
+
+  World.NewGame();
+  EXPECT_EQ(ticks(3 * 240), 3);
+  EXPECT_EQ(RunCounters.GamesFinished, before + 1);
 }
 
 TEST_F(GameWorldTurns, TheTurnEndsSixtyTicksAfterTheShotsLandedAndTheTanksSettled) {
