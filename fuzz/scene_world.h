@@ -1,7 +1,7 @@
-// The world the scene and material-list harnesses read into: the engine's
-// item classes, a renderer without a device (it keeps the scene settings and
-// the material registry), a texture, a script and two arrays to name, and a
-// material beyond the default one.
+// The world the scene harnesses read into: the engine's item classes
+// (TWorld) or the game's as well (TGameWorld), a renderer without a device
+// (it keeps the scene settings and the material registry), a texture, a
+// script and two arrays to name, and a material beyond the default one.
 #pragma once
 
 #include <memory>
@@ -14,8 +14,9 @@
 #include "engine/world/world.h"
 #include "platform/fake/fake_window_system.h"
 
-struct TSceneHarnessWorld {
-  TSceneHarnessWorld() : World(nullptr) {
+template <typename TWorldKind>
+struct TSceneHarness {
+  TSceneHarness() : World(nullptr) {
     TResourceManager& db = *World.Resources;
     Add<TTextureResource>(db, "Rock", db.Kinds().Texture);
     Add<TScriptResource>(db, "Brain", db.Kinds().Script);
@@ -26,7 +27,7 @@ struct TSceneHarnessWorld {
     World.Renderer = Renderer.get();
     World.Initialize();
   }
-  ~TSceneHarnessWorld() {
+  ~TSceneHarness() {
     World.ClearWorld();
     World.Renderer = nullptr;  // destroyed before the world
   }
@@ -39,6 +40,8 @@ struct TSceneHarnessWorld {
   }
 
   TFakeWindowSystem Clock;
-  TWorld World;
+  TWorldKind World;
   std::unique_ptr<TDX8Renderer> Renderer;
 };
+
+using TSceneHarnessWorld = TSceneHarness<TWorld>;

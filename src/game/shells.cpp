@@ -66,7 +66,8 @@ bool TSeparatingShell::Process() {
 }
 
 void TSeparatingShell::SpawnChild(const TVector3& D) {
-  RC_ASSERT(ChildCount() > 0 && Child(0), "TSeparatingShell: Must have at least one child");
+  // A damaged scene's shell may lack its sub-shell template: it spawns nothing.
+  if (ChildCount() == 0 || !Child(0)) return;
   TGameWorld* game = GameWorldOf(World);
   if (!game) return;
   TACAmmo* child = game->SpawnAmmo(*Child(0), VectorAdd(Position, VectorScale(D, kChildDistance)),

@@ -185,4 +185,14 @@ TEST_F(Shells, ABombShellDropsItsBombsOnceAtTheTopOfItsArc) {
   for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(World.Shells->Child(i)->Name, "Bomb");
 }
 
+// A damaged scene can hold a bomb shell without its bomb template.
+TEST_F(Shells, ABombShellWithoutABombTemplateDropsNothing) {
+  auto bombs = MakeShell<TBombShell>(World, "Bombs");
+  bombs->BombsCount = 4;
+  TACAmmo* shell = World.SpawnAmmo(*bombs, {0, 3000, 0}, nullptr);
+  shell->Velocity = {10, -5, 0};
+  World.Tick();
+  EXPECT_EQ(World.Shells->ChildCount(), 0);
+}
+
 }  // namespace

@@ -83,8 +83,9 @@ int32_t TParticleSystem::Emit(float Amount) {
   const TVector3 travelled = VectorSub(LastPosition, here);
   EmitAccumulator += Amount;
   if (UniformEmit && UniformEmitSpace > 0) EmitAccumulator += std::sqrt(VectorSqrLength(travelled)) / UniformEmitSpace;
-  // More than the mesh can hold is never owed.
-  EmitAccumulator = std::min(EmitAccumulator, float(TParticlesMesh::kMaxParticlesLimit));
+  // More than the mesh can hold is never owed; a negative or undefined sum
+  // (damaged rates or positions) owes nothing.
+  EmitAccumulator = std::fmin(std::fmax(EmitAccumulator, 0.0f), float(TParticlesMesh::kMaxParticlesLimit));
   int32_t n = int32_t(std::trunc(EmitAccumulator));
   EmitAccumulator -= float(n);
   if (n > 0) {
