@@ -17,9 +17,12 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// Turns by a decaying spin: Angle += round(Spin), Spin *= Slowdown.
+// Turns by a decaying spin: Angle += round(Spin), Spin *= Slowdown. Angles
+// are kept within a turn, as whole turns draw the same: a spin that a damaged
+// slowdown above 1 lets grow without end never leaves the integers.
 void Spin(TParticle& P, float Slowdown) {
-  P.Angle += int32_t(std::trunc(P.Spin + 0.5f));
+  const float turn = std::fmod(std::trunc(P.Spin + 0.5f), 360.0f);
+  P.Angle = (P.Angle % 360 + (std::isfinite(turn) ? int32_t(turn) : 0)) % 360;
   P.Spin *= Slowdown;
 }
 
