@@ -126,6 +126,12 @@ TEST_F(FxItems, BillboardPropertiesAreWholeUnits) {
   EXPECT_EQ(billboard->Mesh()->Color, 0xC0FFFFFFu);
   EXPECT_EQ(GetPropertyValue(PropertiesOf(*billboard), "Width", 0), 300);
   EXPECT_EQ(billboard->Order, 1100);
+
+  // Sizes from a damaged file beyond the integers saturate.
+  SetProperty(*billboard, "Width", 268436266);
+  EXPECT_EQ(billboard->Mesh()->SizeRect, (TSizeRect{0, 0, INT32_MAX, 150000}));
+  SetProperty(*billboard, "Width", -268436266);
+  EXPECT_EQ(billboard->Mesh()->SizeRect, (TSizeRect{0, 0, INT32_MIN, 150000}));
 }
 
 TEST_F(FxItems, ALineNearerThanTheClipDepthIsCutThereAndAWholeNearLineIsNotDrawn) {

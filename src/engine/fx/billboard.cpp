@@ -2,6 +2,7 @@
 #include "engine/fx/billboard.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <span>
 
@@ -21,6 +22,11 @@ constexpr int32_t kDefaultSize = 200000;
 constexpr int32_t kThousandths = 1000;
 // Thousandths of a world unit to pixels per unit of 1/W and of viewport size.
 constexpr float kSizeScale = 0.5f * 0.005f;
+
+// A stored size in whole units as thousandths; sizes beyond the integers saturate.
+int32_t ToThousandths(int32_t Units) {
+  return int32_t(std::clamp<int64_t>(int64_t(Units) * kThousandths, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
@@ -137,8 +143,8 @@ int32_t TBillboard::SetProperties(const TProperties& List) {
   using namespace billboard_property;
   SetColor(uint32_t(GetPropertyValue(List, billboard_property::Color, 0)));
   AnimationDelay = DelayLeft = std::max(0, GetPropertyValue(List, billboard_property::AnimationDelay, 0));
-  SetSize(GetPropertyValue(List, billboard_property::Width, 0) * kThousandths,
-          GetPropertyValue(List, billboard_property::Height, 0) * kThousandths);
+  SetSize(ToThousandths(GetPropertyValue(List, billboard_property::Width, 0)),
+          ToThousandths(GetPropertyValue(List, billboard_property::Height, 0)));
   UVMapping = GetPropertyValue(List, billboard_property::UVMapping, -1);
   TResourceManager* resources = World ? World->Resources.get() : nullptr;
   TUVArray frames;
