@@ -1,6 +1,7 @@
 // Conversions between seconds and world ticks.
 #include "game/tick_time.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/world/world.h"
@@ -8,12 +9,14 @@
 namespace {
 // A world without a usable tick length counts in the default one.
 double TickMilliseconds(const TWorld* World) { return World && World->TickLength > 0 ? World->TickLength : 30; }
+// Trunc(Value + 0.5); values beyond the integers (damaged settings) saturate.
+int32_t Rounded(double Value) { return int32_t(std::clamp(std::trunc(Value + 0.5), double(INT32_MIN), double(INT32_MAX))); }
 }  // namespace
 
 int32_t SecondsToTicks(const TWorld* World, int32_t Seconds) {
-  return int32_t(std::trunc(Seconds * 1000.0 / TickMilliseconds(World) + 0.5));
+  return Rounded(Seconds * 1000.0 / TickMilliseconds(World));
 }
 
 int32_t TicksToSeconds(const TWorld* World, int32_t Ticks) {
-  return int32_t(std::trunc(Ticks * TickMilliseconds(World) / 1000.0 + 0.5));
+  return Rounded(Ticks * TickMilliseconds(World) / 1000.0);
 }

@@ -4,6 +4,7 @@
 
 #include "basics/run_counters.h"
 #include "game/game_commands.h"
+#include "game/tick_time.h"
 #include "game_fixture.h"
 
 namespace {
@@ -173,6 +174,18 @@ TEST_F(GameWorldTurns, AmmunitionIndexesCountWeaponByWeapon) {
   EXPECT_EQ(World.GetAmmoByIndex(3, weapon, ammoIndex), nullptr);
   EXPECT_EQ(weapon, -1);
   EXPECT_EQ(World.GlobalAmmoIndex(1, 1), -1);
+}
+
+// Times from a damaged scene beyond the integers saturate.
+TEST_F(GameWorldTurns, SecondsAndTicksConvertRoundedAndSaturate) {
+  World.TickLength = 30;
+  EXPECT_EQ(SecondsToTicks(&World, 3), 100);
+  EXPECT_EQ(TicksToSeconds(&World, 150), 5);  // 4.5 rounds up
+  World.TickLength = 1;
+  EXPECT_EQ(SecondsToTicks(&World, std::numeric_limits<int32_t>::max()), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(SecondsToTicks(&World, std::numeric_limits<int32_t>::min()), std::numeric_limits<int32_t>::min());
+  World.TickLength = std::numeric_limits<int32_t>::max();
+  EXPECT_EQ(TicksToSeconds(&World, 1000000), std::numeric_limits<int32_t>::max());
 }
 
 }  // namespace
