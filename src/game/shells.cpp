@@ -59,23 +59,24 @@ bool TSeparatingShell::Process() {
     for (int32_t i = 0; i < SubshellsPerShoot; ++i) {
       float a = World->Random(spread);
       if (Velocity.X < 0) a += kPi;
-      SpawnChild({std::cos(a), kGrenadeLift, kSidewaysShare * std::sin(a)});
+      if (!SpawnChild({std::cos(a), kGrenadeLift, kSidewaysShare * std::sin(a)})) break;
     }
   }
   return result;
 }
 
-void TSeparatingShell::SpawnChild(const TVector3& D) {
+bool TSeparatingShell::SpawnChild(const TVector3& D) {
   // A damaged scene's shell may lack its sub-shell template: it spawns nothing.
-  if (ChildCount() == 0 || !Child(0)) return;
+  if (ChildCount() == 0 || !Child(0)) return false;
   TGameWorld* game = GameWorldOf(World);
-  if (!game) return;
+  if (!game) return false;
   TACAmmo* child = game->SpawnAmmo(*Child(0), VectorAdd(Position, VectorScale(D, kChildDistance)),
                                    dynamic_cast<TTank*>(Shooter));
-  if (!child) return;
+  if (!child) return false;
   const float jitter = float(ChildJitter());
   child->Velocity = VectorScale(D, jitter + World->RandomSigned(jitter * 0.5f));
   child->Distance = Distance;
+  return true;
 }
 
 // ---- TBombShell ----
@@ -104,7 +105,7 @@ bool TBombShell::Process() {
   if (TGameWorld* game = GameWorldOf(World)) game->PlaySound("BombFall");
   for (int32_t i = 0; i < BombsCount; ++i) {
     const float a = World->Random(2 * kPi);
-    SpawnChild({std::cos(a), 0, kSidewaysShare * std::sin(a)});
+    if (!SpawnChild({std::cos(a), 0, kSidewaysShare * std::sin(a)})) break;  // a damaged count stops there
   }
   World->DeleteLater(this, death_flag::Destroy);
   if (auto* shooter = dynamic_cast<TTank*>(Shooter)) --shooter->ShellsInFlight;

@@ -48,7 +48,8 @@ class TSeparatingShell : public TShell {
  protected:
   // Launches a clone of the first child from Position + D x 100 with speed D
   // times the jitter, give or take half of it.
-  void SpawnChild(const TVector3& D);
+  // False when no child could be spawned (no template, or the Shells group is full).
+  bool SpawnChild(const TVector3& D);
   virtual int32_t ChildJitter() const { return GrenadesJitter; }
 };
 
