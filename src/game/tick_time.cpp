@@ -1,16 +1,14 @@
 // Conversions between seconds and world ticks.
 #include "game/tick_time.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "engine/terrain/map_arithmetic.h"
 #include "engine/world/world.h"
 
 namespace {
 // A world without a usable tick length counts in the default one.
 double TickMilliseconds(const TWorld* World) { return World && World->TickLength > 0 ? World->TickLength : 30; }
 // Trunc(Value + 0.5); values beyond the integers (damaged settings) saturate.
-int32_t Rounded(double Value) { return int32_t(std::clamp(std::trunc(Value + 0.5), double(INT32_MIN), double(INT32_MAX))); }
+int32_t Rounded(double Value) { return TruncInt(Value + 0.5); }
 }  // namespace
 
 int32_t SecondsToTicks(const TWorld* World, int32_t Seconds) {
