@@ -75,6 +75,45 @@ TEST_F(LevelFilesTest, NumbersOutsideTheFileCountAndDamagedFilesFailTheReading) 
   }
 }
 
+TEST_F(LevelFilesTest, SceneAndTerrainNamesLeavingTheLevelFolderMakeABadLevelWithAMessage) {
+  struct TCase {
+    const char* Scene;
+    const char* Terrain;
+    bool Plain;
+  };
+  const TCase cases[] = {
+      {"01_green_cove", "01_green_cove", true},
+      {"cove.v2", "cove", true},
+      {"../../etc/passwd", "cove", false},
+      {"cove", "../cove", false},
+      {"sub/cove", "cove", false},
+      {"/tmp/cove", "cove", false},
+      {"cove", "..\\..\\cove", false},
+      {"cove", "a\\b", false},
+      {"..", "cove", false},
+      {"cove..", "cove", false},
+      {"", "cove", false},
+      {"cove", "", false},
+  };
+  for (const TCase& c : cases) {
+    const std::string label = std::string(c.Scene) + " / " + c.Terrain;
+    std::filesystem::remove_all(Folder());
+    Write("level.rcl", std::string("1\nCove\nCove\nAbout\n4\n") + c.Scene + "\n" + c.Terrain + "\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Read(), c.Plain) << label;
+    const std::string message = testing::internal::GetCapturedStderr();
+    if (c.Plain) {
+      EXPECT_EQ(Levels[0].SceneFile, Folder() + "/" + c.Scene + ".vsd") << label;
+      EXPECT_EQ(Levels[0].TerrainFile, Folder() + "/" + c.Terrain + ".map") << label;
+      EXPECT_EQ(message, "") << label;
+    } else {
+      EXPECT_TRUE(Levels.empty()) << label;
+      EXPECT_NE(message.find("level.rcl is a bad level"), std::string::npos) << label << ": " << message;
+      EXPECT_NE(message.find("no plain file name"), std::string::npos) << label << ": " << message;
+    }
+  }
+}
+
 TEST(CampaignTest, PlayerCountsAndMapListsSkipMapsThatNameNoLevel) {
   TLevels levels(4);
   const int players[] = {4, 6, 3, 2};

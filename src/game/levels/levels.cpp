@@ -57,12 +57,21 @@ bool ReadText(const std::filesystem::path& file, std::string& text) {
 
 }  // namespace
 
-int32_t ParseLevelFile(std::string_view text, const std::string& folder, int32_t highestNumber, TLevel& level) {
+int32_t ParseLevelFile(std::string_view text, const std::string& folder, int32_t highestNumber, TLevel& level,
+                       std::string& problem) {
   std::vector<std::string_view> lines;
   int32_t number = 0, maxPlayers = 0;
-  if (!SplitLines(text, lines) || !ParseWhole(lines[0], 1, highestNumber, number) ||
-      !ParseWhole(lines[4], INT32_MIN, INT32_MAX, maxPlayers))
-    return 0;
+  if (!SplitLines(text, lines))
+    problem = "it has fewer than seven lines";
+  else if (!ParseWhole(lines[0], 1, highestNumber, number))
+    problem = "it lacks a level number from 1 to the number of level files";
+  else if (!ParseWhole(lines[4], INT32_MIN, INT32_MAX, maxPlayers))
+    problem = "it lacks a whole number of players";
+  else if (!PlainFileName(lines[5]) || !PlainFileName(lines[6]))
+    problem = "its scene or terrain is no plain file name of the level folder";
+  else
+    problem.clear();
+  if (!problem.empty()) return 0;
   level.Id = std::string(lines[1].substr(0, kLevelIdLength));
   level.LevelTitle = lines[2];
   level.LevelDescription = lines[3];
@@ -70,6 +79,11 @@ int32_t ParseLevelFile(std::string_view text, const std::string& folder, int32_t
   level.SceneFile = folder + "/" + std::string(lines[5]) + ".vsd";
   level.TerrainFile = folder + "/" + std::string(lines[6]) + ".map";
   return number;
+}
+
+bool PlainFileName(std::string_view name) {
+  return !name.empty() && name.find_first_of("/\\") == std::string_view::npos &&
+         name.find("..") == std::string_view::npos;
 }
 
 bool ReadLevels(TLevels& levels, const std::string& folder) {
@@ -81,13 +95,11 @@ bool ReadLevels(TLevels& levels, const std::string& folder) {
   std::vector<bool> filled;
   bool good = fileCount > 0;
   for (const std::filesystem::path& file : files) {
-    std::string text;
+    std::string text, problem = "it cannot be read";
     TLevel level;
-    const int32_t number = ReadText(file, text) ? ParseLevelFile(text, folder, fileCount, level) : 0;
+    const int32_t number = ReadText(file, text) ? ParseLevelFile(text, folder, fileCount, level, problem) : 0;
     if (number == 0) {
-      std::cerr << "The level file " << file.string()
-                << " cannot be read, or lacks a level number from 1 to the number of level files or a"
-                   " whole number of players\n";
+      std::cerr << "The level file " << file.string() << " is a bad level: " << problem << "\n";
       good = false;
       continue;
     }

@@ -32,8 +32,14 @@ bool ReadLevels(TLevels& levels, const std::string& folder = kLevelFolder);
 
 // The level described by one level file's text, its base names placed in the
 // folder: the level number (1 .. highestNumber), or 0 for a bad level file (fewer
-// than seven lines, a number or player count that is not a whole number in range).
-int32_t ParseLevelFile(std::string_view text, const std::string& folder, int32_t highestNumber, TLevel& level);
+// than seven lines, a number or player count that is not a whole number in range,
+// a scene or terrain base name that is no plain name), why being said in problem.
+int32_t ParseLevelFile(std::string_view text, const std::string& folder, int32_t highestNumber, TLevel& level,
+                       std::string& problem);
+
+// True for a name that stays a file of the folder it is placed in: neither empty
+// nor holding a path separator ('/' or '\\') or "..".
+bool PlainFileName(std::string_view name);
 
 // The first level whose Id equals the identifier's first 12 characters (letter
 // case included); -1 when there is none.
