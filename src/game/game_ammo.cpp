@@ -7,18 +7,18 @@
 
 #include "engine/world/world.h"
 #include "game/shell_trace.h"
+#include "game/tank.h"
 #include "game/tick_time.h"
 
 namespace {
-
 constexpr float kFadeStep = 0.03f;
+}  // namespace
 
 // Written as the inside test so that a position with a NaN coordinate is outside.
-bool InsideBounds(const TVector3& Position, const TVector3& Extent) {
-  return std::fabs(Position.X) <= Extent.X && std::fabs(Position.Z) <= Extent.Z && Position.Y >= -0.5f * Extent.Y;
+bool InsideWorldBounds(const TWorld& World, const TVector3& Position) {
+  const TVector3& extent = World.Extent;
+  return std::fabs(Position.X) <= extent.X && std::fabs(Position.Z) <= extent.Z && Position.Y >= -0.5f * extent.Y;
 }
-
-}  // namespace
 
 void TACAmmo::Initialize() {
   TAmmo::Initialize();
@@ -78,13 +78,20 @@ void TACAmmo::GetProperties(TProperties& List) const {
 
 bool TACAmmo::Process() {
   const bool result = TAmmo::Process();
-  if (World && !InsideBounds(Position, World->Extent)) {
+  if (World && !InsideWorldBounds(*World, Position)) {
     PostHit(nullptr);
     StopTrace();
   }
   if (Trace) Trace->Track(Position, {0, 0, 0});
   Fade = std::min(Fade + kFadeStep, 1.0f);
   return result;
+}
+
+void TACAmmo::Vanish() {
+  if (World) World->DeleteLater(this, death_flag::Destroy);
+  if (auto* shooter = dynamic_cast<TTank*>(Shooter); shooter && !Exploded) --shooter->ShellsInFlight;
+  Exploded = true;
+  StopTrace();
 }
 
 void TACAmmo::StopTrace() {

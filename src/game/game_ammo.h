@@ -43,6 +43,10 @@ inline constexpr std::string_view VisibleInShop = "Visible in shop";
 inline constexpr std::string_view UVFrame = "UV frame";
 }  // namespace game_ammo_property
 
+// Within the world's extent: |X| and |Z| up to its X and Z, Y not below
+// half its Y under 0. Flying things outside it are gone.
+bool InsideWorldBounds(const TWorld& World, const TVector3& Position);
+
 class TACAmmo : public TAmmo {
  public:
   using TAmmo::TAmmo;
@@ -56,6 +60,10 @@ class TACAmmo : public TAmmo {
 
   // The trace stops emitting and is forgotten.
   void StopTrace();
+  // Gone without a hit (its load spent, its life over, off the map): deleted
+  // later, no longer in flight for its shooter, its trace stopped. Exploded is
+  // set, so that a hit posted in the same tick counts it no more.
+  void Vanish();
 
   float Fade = 0;  // 0 .. 1, +0.03 per tick
   int32_t AmmoKind = ammo_kind::Shell;

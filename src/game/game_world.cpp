@@ -3,11 +3,13 @@
 #include "game/game_world.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "basics/run_counters.h"
 #include "engine/actors/actor.h"
 #include "engine/actors/item_ref.h"
 #include "engine/audio/audio_manager.h"
+#include "engine/fx/particle_system.h"
 #include "game/game_ammo.h"
 #include "game/game_commands.h"
 #include "game/tank.h"
@@ -155,6 +157,8 @@ std::unique_ptr<TItem> TGameWorld::RemoveItemAt(int32_t I) {
 
 void TGameWorld::ClearWorld() {
   ClearTanks();
+  ClearWindAffected();
+  PendingRootMoves.clear();
   // Groups still in the scene go with it.
   for (TItem** group : {&Traces, &Shells})
     if (*group && !(*group)->Parent && (*group)->Index >= 0 && (*group)->Index < RootCount() &&
@@ -192,6 +196,42 @@ void TGameWorld::ChangeWind() {
     Wind = std::clamp(Wind + RandomSigned(kMaxWind) * kWindDrift, -kMaxWind, kMaxWind);
   else
     Wind = RandomSigned(kMaxWind);
+  const TVector3 drift = WindDrift();
+  for (TParticleSystem* system : WindAffected) {
+    system->Acceleration = drift;
+    for (const auto& child : system->Children)
+      if (auto* part = dynamic_cast<TParticleSystem*>(child.get())) part->Acceleration = drift;
+  }
+}
+
+// ---- Wind-affected systems and deferred moves ----
+
+void TGameWorld::AddWindAffected(TParticleSystem* System) {
+  if (System) WindAffected.push_back(System);
+}
+
+void TGameWorld::RemoveWindAffected(TParticleSystem* System) {
+  const auto found = std::find(WindAffected.begin(), WindAffected.end(), System);
+  if (found == WindAffected.end()) return;
+  *found = WindAffected.back();
+  WindAffected.pop_back();
+}
+
+void TGameWorld::MoveToRootLater(TItem* Item) {
+  if (Item && Item->Parent) PendingRootMoves.push_back(Item);
+}
+
+void TGameWorld::FlushDeletions() {
+  if (!WindAffected.empty()) {
+    const std::function<void(TItem&)> forget = [&](TItem& Item) {
+      if (auto* system = dynamic_cast<TParticleSystem*>(&Item)) RemoveWindAffected(system);
+      for (const auto& child : Item.Children)
+        if (child) forget(*child);
+    };
+    for (TItem* item : PendingDeletions)
+      if (item) forget(*item);
+  }
+  TWorld::FlushDeletions();
 }
 
 void TGameWorld::NextTurn() {
@@ -269,6 +309,12 @@ void TGameWorld::PostItems(int32_t Code, TItem* A, TItem* B) {
 // ---- Events ----
 
 TCommandQueue& TGameWorld::Process() {
+  // Only items still in the Shells group move: the pointer is compared, never followed, before.
+  for (TItem* item : PendingRootMoves)
+    if (Shells && std::any_of(Shells->Children.begin(), Shells->Children.end(),
+                              [item](const auto& child) { return child.get() == item; }))
+      MoveItem(item, nullptr);
+  PendingRootMoves.clear();
   for (int32_t i = 0; i < Events.Count(); ++i) {
     const TCommand event = Events[i];
     if (event.Code == world_event::AmmoHit) {

@@ -14,6 +14,7 @@
 
 class TACAmmo;
 class TAudioManager;
+class TParticleSystem;
 class TTank;
 class TWeapon;
 
@@ -29,6 +30,9 @@ class TGameWorld : public TWorld {
   std::unique_ptr<TItem> RemoveItemAt(int32_t I) override;
   // The scene's tanks go with it.
   void ClearWorld() override;
+  // Deleted particle systems, and those among a deleted item's descendants,
+  // leave WindAffected first.
+  void FlushDeletions() override;
   // The inherited frame, then the end-of-turn pause: 60 ticks after the shells
   // have landed and the tanks settled, TurnOver is posted.
   void Frame() override;
@@ -79,12 +83,24 @@ class TGameWorld : public TWorld {
   void ChangeWind();
   // What the wind does to smoke and fire: the drift of their particles.
   TVector3 WindDrift() const { return {Wind * 0.7f, 0, 0}; }
+  // Particle systems that ChangeWind gives the new drift (with their
+  // particle-system children). Removing one that is not listed does nothing.
+  void AddWindAffected(TParticleSystem* System);
+  void RemoveWindAffected(TParticleSystem* System);
+  void ClearWindAffected() { WindAffected.clear(); }
+  // Moves Item out of its group into the root list after this tick's items
+  // have been processed (an item may not leave its group while the group walks
+  // its children).
+  void MoveToRootLater(TItem* Item);
 
   // ---- Spawning ----
   // A flying clone of an ammunition template fired by Tank (may be null), in
   // the Shells group, with a clone of its "ShellTrace" child in Traces; null
   // when the Shells group is full.
   TACAmmo* SpawnAmmo(TItem& Template, const TVector3& Position, TTank* Tank);
+  // Adds a live projectile to the Shells group (the root list without one);
+  // null, and Item destroyed, when the group is full.
+  TItem* AddToShells(std::unique_ptr<TItem> Item);
   // Starts a clone of the explosion effect of that name from the Explosions
   // group, drifting with the wind, and posts the camera shake; null when
   // the group has no such effect.
@@ -95,6 +111,7 @@ class TGameWorld : public TWorld {
   virtual void ShowMessage(const std::string& Text, uint32_t Colour);
 
   std::vector<TTank*> Tanks;  // in ascending X of their placement; root items
+  std::vector<TParticleSystem*> WindAffected;  // not owned
   std::vector<TTank*> TankTemplates;  // not owned
   std::vector<std::unique_ptr<TWeapon>> WeaponTemplates;
   TTank* CurrentTank = nullptr;
@@ -114,6 +131,8 @@ class TGameWorld : public TWorld {
 
  private:
   void HandleAmmoHit(TACAmmo* Ammo, TItem* Hit);
+  // The Shells group holds as many live projectiles as it may.
+  bool ShellsFull() const;
   // Sets burning the trees of the scene's Trees group that the blast meets
   // and whose foot lies within Radius of its centre.
   void IgniteTrees(const TCollisionBody& Blast, float Radius);
@@ -122,6 +141,7 @@ class TGameWorld : public TWorld {
   void PostItems(int32_t Code, TItem* A, TItem* B = nullptr);
 
   std::vector<std::unique_ptr<TItem>> RetiredTanks;
+  std::vector<TItem*> PendingRootMoves;  // items of the Shells group; not owned
 };
 
 // The world as the game world, or null.

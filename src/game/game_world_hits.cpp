@@ -45,9 +45,16 @@ constexpr const char* kTreesGroup = "Trees";
 
 }  // namespace
 
+bool TGameWorld::ShellsFull() const { return Shells && Shells->ChildCount() >= kMaxLiveShells; }
+
+TItem* TGameWorld::AddToShells(std::unique_ptr<TItem> Item) {
+  if (!Item || ShellsFull()) return nullptr;
+  return Shells ? Shells->AddChild(std::move(Item)) : AddItem(std::move(Item));
+}
+
 TACAmmo* TGameWorld::SpawnAmmo(TItem& Template, const TVector3& Position, TTank* Tank) {
   // Debris whose blast throws debris again must not multiply without end.
-  if (Shells && Shells->ChildCount() >= kMaxLiveShells) return nullptr;
+  if (ShellsFull()) return nullptr;
   std::unique_ptr<TItem> clone = Template.Clone();
   auto* ammo = dynamic_cast<TACAmmo*>(clone.get());
   if (!ammo) return nullptr;
@@ -65,10 +72,7 @@ TACAmmo* TGameWorld::SpawnAmmo(TItem& Template, const TVector3& Position, TTank*
     ammo->Trace = static_cast<TShellTrace*>(Traces->AddChild(std::move(trace)));
   }
   ammo->Flags |= item_flag::Visible | item_flag::Processed;
-  if (Shells)
-    Shells->AddChild(std::move(clone));
-  else
-    AddItem(std::move(clone));
+  AddToShells(std::move(clone));
   if (Tank) ++Tank->ShellsInFlight;
   PlaySound(ammo->SoundName);
   return ammo;

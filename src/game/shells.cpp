@@ -107,9 +107,6 @@ bool TBombShell::Process() {
     const float a = World->Random(2 * kPi);
     if (!SpawnChild({std::cos(a), 0, kSidewaysShare * std::sin(a)})) break;  // a damaged count stops there
   }
-  World->DeleteLater(this, death_flag::Destroy);
-  if (auto* shooter = dynamic_cast<TTank*>(Shooter)) --shooter->ShellsInFlight;
-  StopTrace();
-  Exploded = true;
+  Vanish();
   return result;
 }

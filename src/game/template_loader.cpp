@@ -11,6 +11,7 @@
 #include "engine/scenery/plane.h"
 #include "engine/world/scene_json.h"
 #include "game/game_world.h"
+#include "game/napalm.h"
 #include "game/tank.h"
 #include "game/weapon.h"
 
@@ -35,9 +36,10 @@ TJsonValue WithoutMeshes(const TJsonValue& Item) {
   return copy;
 }
 
+// Napalm is a fire that burns tanks: it stays.
 bool OnlySeen(const TItem& Item) {
-  return dynamic_cast<const TParticleSystem*>(&Item) || dynamic_cast<const TBillboard*>(&Item) ||
-         dynamic_cast<const TPlane*>(&Item);
+  return (dynamic_cast<const TParticleSystem*>(&Item) && !dynamic_cast<const TNapalm*>(&Item)) ||
+         dynamic_cast<const TBillboard*>(&Item) || dynamic_cast<const TPlane*>(&Item);
 }
 
 void RemoveEffects(TItem& Item) {

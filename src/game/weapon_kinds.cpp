@@ -1,5 +1,5 @@
-// The standard gun, the energy gun's choice between plasma and laser, and
-// the rocket launcher's missile launch.
+// The standard gun, the energy gun's choice between plasma and laser (the
+// laser's own shot is in laser.cpp), and the rocket launcher's missile launch.
 #include "game/weapon_kinds.h"
 
 #include <algorithm>
@@ -26,8 +26,6 @@ void TEnergyGun::Fire(int32_t AmmoIndex, const TVector3& MuzzlePoint, const TVec
     default: break;
   }
 }
-
-void TEnergyGun::FireLaser(int32_t, const TVector3&, const TVector3&) {}
 
 // ---- TRocketLauncher ----
 

@@ -24,8 +24,9 @@ class TEnergyGun : public TWeapon {
             bool IsCurrentTank) override;
 
  protected:
-  // The laser shot of slot AmmoIndex. The laser shell and its beam come with
-  // the laser's item class; until a subclass provides them nothing is fired.
+  // The laser shot of slot AmmoIndex (a TLaserShell; anything else fires
+  // nothing): the shot flies in the Shells group, and a clone of its line
+  // becomes the tank's beam 0 on the barrel for the laser's "Life time".
   virtual void FireLaser(int32_t AmmoIndex, const TVector3& MuzzlePoint, const TVector3& Direction);
 };
 

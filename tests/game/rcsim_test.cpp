@@ -105,6 +105,25 @@ TEST_F(HeadlessGames, EachGameIsOneJsonLineAndTheSummaryAnother) {
     EXPECT_TRUE(by->IsNull() || (by->IsNumber() && by->Number() >= 0 && by->Number() < 2));
     if (tank.Find("health")->Number() > 0) EXPECT_TRUE(by->IsNull());
   }
+  // Every projectile counts for the ammunition it was, by name.
+  double tankShots = 0, tankHits = 0, ammoShots = 0, ammoHits = 0;
+  for (const TJsonValue& tank : tanks->Elements()) {
+    tankShots += tank.Find("shots")->Number();
+    tankHits += tank.Find("hits")->Number();
+  }
+  const TJsonValue* ammo = value.Find("ammo");
+  ASSERT_TRUE(ammo && ammo->IsObject());
+  for (const auto& [name, tally] : ammo->Members()) {
+    ASSERT_TRUE(tally.Find("shots") && tally.Find("hits")) << name;
+    EXPECT_GT(tally.Find("shots")->Number(), 0) << name;
+    EXPECT_LE(tally.Find("hits")->Number(), tally.Find("shots")->Number()) << name;
+    ammoShots += tally.Find("shots")->Number();
+    ammoHits += tally.Find("hits")->Number();
+  }
+  EXPECT_EQ(ammoShots, tankShots);
+  EXPECT_EQ(ammoHits, tankHits);
+  const std::string ammoLine = WriteJson(*ammo);
+
   // The explosions of a played game dig into the island.
   EXPECT_GT(value.Find("craters")->Number(), 0);
   EXPECT_GT(value.Find("cells_lowered")->Number(), 0);
@@ -121,6 +140,8 @@ TEST_F(HeadlessGames, EachGameIsOneJsonLineAndTheSummaryAnother) {
   ASSERT_NE(summary->Find("craters"), nullptr);
   EXPECT_EQ(summary->Find("craters")->Number(), craters);
   EXPECT_GT(summary->Find("plan_us_median")->Number(), 0);
+  ASSERT_NE(summary->Find("ammo"), nullptr);
+  EXPECT_EQ(WriteJson(*summary->Find("ammo")), ammoLine);
 }
 
 }  // namespace

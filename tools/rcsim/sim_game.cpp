@@ -27,6 +27,7 @@ using TSteadyClock = std::chrono::steady_clock;
 struct TTurnTally {
   int32_t Shots = 0;
   int32_t DamagingHits = 0;
+  int32_t Ammo = -1;  // global index of the ammunition fired
 };
 
 }  // namespace
@@ -46,17 +47,25 @@ class TSimTank : public TTank {
   void Fire() override {
     const TGameWorld* game = GameWorld();
     const int32_t before = game && game->Shells ? game->Shells->ChildCount() : 0;
+    if (game) Turn.Ammo = game->GlobalAmmoIndex(WeaponIndex, AmmoIndex);
     TTank::Fire();
     if (game && game->Shells) Turn.Shots += game->Shells->ChildCount() - before;
   }
-  // The turn's hits are its damaging hits, at most one per projectile fired.
+  // The turn's hits are its damaging hits, at most one per projectile fired;
+  // they count for the ammunition fired in the turn.
   void CloseTurn() {
+    const int32_t hits = std::min(Turn.Shots, Turn.DamagingHits);
     Shots += Turn.Shots;
-    Hits += std::min(Turn.Shots, Turn.DamagingHits);
+    Hits += hits;
+    if (Ammo && Turn.Ammo >= 0 && Turn.Ammo < int32_t(Ammo->size())) {
+      (*Ammo)[size_t(Turn.Ammo)].Shots += Turn.Shots;
+      (*Ammo)[size_t(Turn.Ammo)].Hits += hits;
+    }
     Turn = {};
   }
 
   std::vector<double>* PlanTimes = nullptr;  // not owned
+  std::vector<TSimAmmoTally>* Ammo = nullptr;  // the game's tallies by ammunition; not owned
   TTurnTally Turn;
   int32_t Shots = 0, Hits = 0;
   int32_t DestroyedBy = -1;  // index of the tank whose shot destroyed it
@@ -205,6 +214,8 @@ bool TSimGame::Start(std::string& Error) {
   for (const TJsonValue& source : Data.Sources)
     if (!ItemsFromJson(world, source, headless, items, Error)) return false;
   if (!InstallGameTemplates(world, std::move(items), TankTemplate, Error)) return false;
+  for (int32_t index = 0; const TACAmmo* ammo = world.GetAmmo(index); ++index) Result.AmmoNames.push_back(ammo->Name);
+  Result.Ammo.resize(Result.AmmoNames.size());
 
   for (size_t i = 0; i < Arena.Places.size(); ++i) {
     auto* tank = dynamic_cast<TSimTank*>(world.AddTank(0, Arena.Places[i]));
@@ -214,6 +225,7 @@ bool TSimGame::Start(std::string& Error) {
     }
     tank->Controller = ControllerOf(Options.AI, int32_t(i), Result.Seed);
     tank->PlanTimes = &Result.PlanMicroseconds;
+    tank->Ammo = &Result.Ammo;
     Tanks.push_back(tank);
   }
   world.NewGame();

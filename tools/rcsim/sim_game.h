@@ -20,6 +20,12 @@ class TSimTank;
 class TSimWorld;
 class TTank;
 
+// Projectiles of one ammunition kind launched and how many of them damaged another tank.
+struct TSimAmmoTally {
+  int32_t Shots = 0;
+  int32_t Hits = 0;
+};
+
 struct TSimTankResult {
   int32_t Controller = 0;  // 3 easy, 4 medium, 5 hard
   int32_t Health = 0;
@@ -40,6 +46,8 @@ struct TSimGameResult {
   int32_t Craters = 0;       // dug by the explosions
   int32_t CellsLowered = 0;  // terrain cells lower at the end than at the start
   std::vector<TSimTankResult> Tanks;     // in the order of their places, west to east
+  std::vector<std::string> AmmoNames;    // by global ammunition index
+  std::vector<TSimAmmoTally> Ammo;       // by global ammunition index, every tank's shots
   std::vector<double> PlanMicroseconds;  // one entry per PlanTurn call
   double Seconds = 0;                    // wall time of the game's frames
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "basics/json.h"
 #include "game/tank.h"
 
 namespace {
@@ -20,6 +21,26 @@ std::string Number(double Value, int Decimals) {
 
 double Rate(int64_t Hits, int64_t Shots) { return Shots > 0 ? double(Hits) / double(Shots) : 0; }
 
+// A name from the templates as a JSON string.
+std::string Quoted(const std::string& Name) {
+  std::string text = WriteJson(TJsonValue(Name));
+  text.pop_back();  // the document's closing line break
+  return text;
+}
+
+// {NAME: {"shots": .., "hits": ..}, ..} of the kinds that were fired.
+std::string AmmoJson(const std::vector<std::string>& Names, const std::vector<TSimAmmoTally>& Ammo) {
+  std::string json = "{";
+  bool first = true;
+  for (size_t i = 0; i < Names.size() && i < Ammo.size(); ++i) {
+    if (Ammo[i].Shots == 0) continue;
+    json += (first ? "" : ", ") + Quoted(Names[i]) + ": {\"shots\": " + std::to_string(Ammo[i].Shots) +
+            ", \"hits\": " + std::to_string(Ammo[i].Hits) + "}";
+    first = false;
+  }
+  return json + "}";
+}
+
 }  // namespace
 
 TSimSummary Summarize(const std::vector<TSimGameResult>& Games) {
@@ -35,6 +56,14 @@ TSimSummary Summarize(const std::vector<TSimGameResult>& Games) {
     summary.CellsLowered += game.CellsLowered;
     seconds += game.Seconds;
     plans.insert(plans.end(), game.PlanMicroseconds.begin(), game.PlanMicroseconds.end());
+    if (summary.AmmoNames.empty()) {
+      summary.AmmoNames = game.AmmoNames;
+      summary.Ammo.resize(game.AmmoNames.size());
+    }
+    for (size_t i = 0; i < game.Ammo.size() && i < summary.Ammo.size(); ++i) {
+      summary.Ammo[i].Shots += game.Ammo[i].Shots;
+      summary.Ammo[i].Hits += game.Ammo[i].Hits;
+    }
     for (const TSimTankResult& tank : game.Tanks) {
       summary.Shots[LevelIndex(tank.Controller)] += tank.Shots;
       summary.Hits[LevelIndex(tank.Controller)] += tank.Hits;
@@ -64,7 +93,7 @@ std::string GameJsonLine(const TSimGameResult& Game) {
             ", \"hits\": " + std::to_string(tank.Hits) + ", \"destroyed_by\": " +
             (tank.DestroyedBy >= 0 ? std::to_string(tank.DestroyedBy) : "null") + "}";
   }
-  return line + "]}";
+  return line + "], \"ammo\": " + AmmoJson(Game.AmmoNames, Game.Ammo) + "}";
 }
 
 std::string SummaryJsonLine(const TSimSummary& Summary) {
@@ -83,7 +112,7 @@ std::string SummaryJsonLine(const TSimSummary& Summary) {
             "\": " + Number(Rate(Summary.Hits[level], Summary.Shots[level]), 4);
     first = false;
   }
-  return line + "}}}";
+  return line + "}, \"ammo\": " + AmmoJson(Summary.AmmoNames, Summary.Ammo) + "}}";
 }
 
 std::string SummaryText(const TSimSummary& Summary) {
@@ -98,5 +127,8 @@ std::string SummaryText(const TSimSummary& Summary) {
       text += std::string(kLevelNames[level]) + ": " + std::to_string(Summary.Hits[level]) + " hits of " +
               std::to_string(Summary.Shots[level]) + " shots (" +
               Number(100 * Rate(Summary.Hits[level], Summary.Shots[level]), 1) + " %)\n";
+  for (size_t i = 0; i < Summary.AmmoNames.size() && i < Summary.Ammo.size(); ++i)
+    text += "  " + std::to_string(i) + " " + Summary.AmmoNames[i] + ": " + std::to_string(Summary.Ammo[i].Hits) +
+            " hits of " + std::to_string(Summary.Ammo[i].Shots) + " shots\n";
   return text;
 }

@@ -19,13 +19,16 @@ struct TSimSummary {
   int32_t LongestGame = 0;  // ticks
   int64_t Craters = 0;
   int64_t CellsLowered = 0;
+  // By global ammunition index, every game's shots summed.
+  std::vector<std::string> AmmoNames;
+  std::vector<TSimAmmoTally> Ammo;
 };
 
 TSimSummary Summarize(const std::vector<TSimGameResult>& Games);
 // {"game": .., "seed": .., "ticks": .., "turns": .., "winner": .., "timeout": .., "craters": ..,
-//  "cells_lowered": .., "tanks": [..]}
+//  "cells_lowered": .., "tanks": [..], "ammo": {NAME: {"shots": .., "hits": ..}, ..}}
 std::string GameJsonLine(const TSimGameResult& Game);
-// {"summary": {"games": .., "ticks_per_second": .., "plan_us_median": .., ...}}
+// {"summary": {"games": .., "ticks_per_second": .., "plan_us_median": .., ..., "ammo": {..}}}
 std::string SummaryJsonLine(const TSimSummary& Summary);
-// A few lines: games, winners, speed, and the hit rate by level.
+// A few lines: games, winners, speed, the hit rate by level and by ammunition.
 std::string SummaryText(const TSimSummary& Summary);
