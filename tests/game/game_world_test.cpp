@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "basics/run_counters.h"
+#include "engine/fx/ps_fading_in.h"
+#include "engine/fx/ps_smoke.h"
 #include "game/game_commands.h"
 #include "game/tick_time.h"
 #include "game_fixture.h"
@@ -186,6 +188,25 @@ TEST_F(GameWorldTurns, SecondsAndTicksConvertRoundedAndSaturate) {
   EXPECT_EQ(SecondsToTicks(&World, std::numeric_limits<int32_t>::min()), std::numeric_limits<int32_t>::min());
   World.TickLength = std::numeric_limits<int32_t>::max();
   EXPECT_EQ(TicksToSeconds(&World, 1000000), std::numeric_limits<int32_t>::max());
+}
+
+TEST_F(GameWorldTurns, WindAffectedSystemsTakeTheNewDriftAndLeaveTheListWhenDeleted) {
+  TItem* fire = World.AddItem(NewItem<TPSFire>("Fire", &World));
+  TItem* smoke = fire->AddChild(NewItem<TPSSmoke>("Smoke", &World));
+  auto* system = static_cast<TPSFire*>(fire);
+  World.AddWindAffected(system);
+  auto unlisted = NewItem<TPSFire>("Other", &World);
+  World.RemoveWindAffected(unlisted.get());
+  ASSERT_EQ(World.WindAffected.size(), 1u);
+  for (int32_t turn = 0; turn < 20; ++turn) {
+    World.ChangeWind();
+    EXPECT_EQ(system->Acceleration.X, World.Wind * 0.7f);
+    EXPECT_EQ(static_cast<TPSSmoke*>(smoke)->Acceleration.X, World.Wind * 0.7f);
+  }
+  World.DeleteLater(fire, death_flag::Destroy);
+  World.FlushDeletions();
+  EXPECT_TRUE(World.WindAffected.empty());
+  World.ChangeWind();  // nothing left to touch
 }
 
 }  // namespace
