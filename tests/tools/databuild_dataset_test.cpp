@@ -13,12 +13,17 @@
 
 #include "basics/file_stream.h"
 #include "basics/memory_stream.h"
+#include "basics/text.h"
 #include "data_build.h"
+#include "source_files.h"
 #include "engine/audio/sound_list_file.h"
 #include "engine/gui/gui.h"
 #include "engine/app/config.h"
 #include "engine/app/default_settings.h"
+#include "engine/gui/messages_list.h"
+#include "engine/gui/slider.h"
 #include "engine/gui/text_items.h"
+#include "engine/gui/zooming_message.h"
 #include "engine/render/material.h"
 #include "engine/render/dx8_renderer.h"
 #include "engine/resources/font_resource.h"
@@ -230,6 +235,51 @@ TEST_F(DataSet, StartSceneGUIHasEveryScreenAndAWidgetForEverySetting) {
       EXPECT_TRUE(option.Choices.empty()) << option.Name << " needs a switch label";
     }
   }
+}
+
+// The HUD's items are there, those shown only now and then hidden, and every
+// ammunition of the three weapons has an icon of its own and its name.
+TEST_F(DataSet, StartSceneGUIHasTheHudWithAnIconAndANameForEveryAmmunition) {
+  LoadScene(*Out / "rcssaver.vsd");
+  auto* gui = dynamic_cast<TGUI*>(World->FindItem("GUI", false));
+  ASSERT_NE(gui, nullptr);
+  for (const char* label : {"PlayerLabel", "ScoreLabel", "WeaponLabel", "ShellsLabel", "AngleLabel", "WindLabel"})
+    EXPECT_NE(dynamic_cast<TLabel*>(gui->FindChild(label, true)), nullptr) << label;
+  for (const char* slider : {"PowerSlider", "HPSlider"})
+    EXPECT_NE(dynamic_cast<TSlider*>(gui->FindChild(slider, true)), nullptr) << slider;
+  EXPECT_NE(dynamic_cast<TMessagesList*>(gui->FindChild("GameMessages", true)), nullptr);
+  EXPECT_NE(dynamic_cast<TZoomingMessage*>(gui->FindChild("Hints", true)), nullptr);
+  for (const char* hidden : {"HPSlider", "GameMessages", "Hints", "Flash", "LeftWind", "RightWind", "AimButtons"}) {
+    const TItem* item = gui->FindChild(hidden, true);
+    ASSERT_NE(item, nullptr) << hidden;
+    EXPECT_FALSE(item->Flags & item_flag::Visible) << hidden;
+  }
+  for (const char* button : {"CameraLeftBut", "CameraRightBut", "CameraUpBut", "CameraDownBut", "PowerUpBut",
+                             "PowerDownBut", "AngleIncBut", "AngleDecBut", "WeaponPrevBut", "WeaponNextBut",
+                             "FireBut", "WeaponIcon"}) {
+    auto* item = dynamic_cast<TGUIItem*>(gui->FindChild(button, true));
+    ASSERT_NE(item, nullptr) << button;
+    EXPECT_TRUE(item->OnClick) << button;
+  }
+
+  auto* names = dynamic_cast<TLabel*>(gui->FindChild("WeaponNames", true));
+  ASSERT_NE(names, nullptr);
+  TStringArray weaponNames;
+  SplitString(names->Text, "\\&", weaponNames, true);
+  const TJsonValue textures = ReadJsonSource(fs::path(DATA_FOLDER) / "textures.json");
+  size_t icons = 0;
+  for (const TJsonValue& texture : textures.Find("textures")->Elements())
+    if (texture.Find("name")->String() == "WeaponIcons") icons = texture.Find("icons")->Elements().size();
+  auto& game = static_cast<TGameWorld&>(*World);
+  for (const char* weapon : {"Standard gun", "Energy gun", "Rocket launcher"}) ASSERT_GE(game.AddWeaponTemplate(weapon), 0);
+  int32_t weaponIndex = 0, ammoIndex = 0, count = 0;
+  for (; const TACAmmo* ammo = game.GetAmmoByIndex(count, weaponIndex, ammoIndex); ++count) {
+    EXPECT_EQ(ammo->UVFrame, count) << ammo->Name << ": an icon of its own";
+    ASSERT_LT(size_t(count), weaponNames.size());
+    EXPECT_EQ(weaponNames[size_t(count)], ammo->Name);
+  }
+  EXPECT_GE(icons, size_t(count));
+  EXPECT_GE(icons, 19u);
 }
 
 TEST_F(DataSet, LevelsHaveIslandTerrainAndTankPlaces) {

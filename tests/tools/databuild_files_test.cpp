@@ -13,6 +13,7 @@
 #include "basics/data_stream.h"
 #include "basics/memory_stream.h"
 #include "build_error.h"
+#include "gui_source.h"
 #include "level_files.h"
 #include "output_folder.h"
 #include "start_scene.h"
@@ -79,4 +80,33 @@ TEST_F(OutputFolderTest, TemplatesJoinTheStartSceneAndReplaceItsGroupsByName) {
   EXPECT_EQ(items[1].Find("name")->String(), "Shells");
   EXPECT_EQ(items[2].Find("class")->String(), "TTank");
   EXPECT_EQ(StartSceneJson(Root / "scene.json", Root / "none").Find("items")->Elements().size(), 2u);
+}
+
+TEST_F(OutputFolderTest, GUIPartFilesAddTheirItemsWithTheirOwnAndTheGUIsStyles) {
+  fs::create_directories(Root);
+  std::ofstream(Root / "gui.json") << R"({"styles": {"Box": {"class": "TPanel", "properties": {"Width": 10, "Height": 4}}},
+    "gui": {"class": "TGUI", "name": "GUI", "children": [{"style": "Box", "name": "Menu"}]}})";
+  std::ofstream(Root / "gui_hud.json") << R"({"styles": {"Bar": {"style": "Box", "properties": {"Height": 8}}},
+    "items": [{"style": "Box", "name": "Icon"}, {"style": "Bar", "name": "Power", "properties": {"Width": 50}}]})";
+  const TJsonValue gui = GUIItemJson(Root / "gui.json");
+  const std::vector<TJsonValue>& children = gui.Find("children")->Elements();
+  ASSERT_EQ(children.size(), 3u);
+  const struct {
+    const char* Name;
+    double Width, Height;
+  } expected[] = {{"Icon", 10, 4}, {"Power", 50, 8}, {"Menu", 10, 4}};
+  for (size_t i = 0; i < children.size(); ++i) {
+    EXPECT_EQ(children[i].Find("name")->String(), expected[i].Name);
+    EXPECT_EQ(children[i].Find("class")->String(), "TPanel");
+    EXPECT_EQ(children[i].Find("properties")->Find("Width")->Number(), expected[i].Width) << expected[i].Name;
+    EXPECT_EQ(children[i].Find("properties")->Find("Height")->Number(), expected[i].Height) << expected[i].Name;
+  }
+
+  std::ofstream(Root / "gui_more.json") << R"({"items": [{"style": "Nowhere"}]})";
+  try {
+    GUIItemJson(Root / "gui.json");
+    ADD_FAILURE() << "an unknown style builds";
+  } catch (const EBuildError& error) {
+    EXPECT_NE(std::string(error.what()).find("gui_more.json.items[0]"), std::string::npos) << error.what();
+  }
 }

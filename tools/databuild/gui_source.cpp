@@ -2,6 +2,7 @@
 #include "gui_source.h"
 
 #include <string>
+#include <vector>
 
 #include "build_error.h"
 #include "source_files.h"
@@ -54,6 +55,14 @@ TJsonValue Styled(const TSourceObject& Styles, const TJsonValue& Item, const std
   return item;
 }
 
+// The GUI part files of the folder, in name order.
+std::vector<std::filesystem::path> GUIPartFiles(const std::filesystem::path& Folder) {
+  std::vector<std::filesystem::path> parts;
+  for (const std::filesystem::path& file : JsonSourcesIn(Folder))
+    if (file.filename().string().starts_with("gui_")) parts.push_back(file);
+  return parts;
+}
+
 }  // namespace
 
 TJsonValue GUIItemJson(const std::filesystem::path& File) {
@@ -65,5 +74,33 @@ TJsonValue GUIItemJson(const std::filesystem::path& File) {
   const TSourceObject styleTable(styles ? *styles : empty, name + ".styles");
   const TJsonValue* gui = object.Member("gui");
   if (!gui) throw EBuildError(name + ": needs the item \"gui\"");
-  return Styled(styleTable, *gui, name + ".gui", 0);
+  TJsonValue item = Styled(styleTable, *gui, name + ".gui", 0);
+
+  // The parts' items come first, so that the GUI file's screens are drawn over them.
+  TJsonValue children = TJsonValue::Array();
+  for (const std::filesystem::path& partFile : GUIPartFiles(File.parent_path())) {
+    const TJsonValue partSource = ReadJsonSource(partFile);
+    const std::string partName = partFile.filename().string();
+    const TSourceObject part(partSource, partName);
+    // The part's own styles, then those of the GUI file it adds to.
+    TJsonValue partStyles = styleTable.Value();
+    if (const TJsonValue* own = part.Member("styles")) {
+      if (!own->IsObject()) throw EBuildError(partName + ".styles: expected an object of styles");
+      // A later member of the same name is the one found.
+      for (const auto& [styleName, style] : own->Members()) partStyles.Set(styleName, style);
+    }
+    const TSourceObject partTable(partStyles, partName + ".styles");
+    const std::vector<TJsonValue>& items = part.Array("items");
+    for (size_t i = 0; i < items.size(); ++i)
+      children.Append(Styled(partTable, items[i], partName + ".items[" + std::to_string(i) + "]", 0));
+  }
+  if (const TJsonValue* own = item.Find("children")) {
+    if (!own->IsArray()) throw EBuildError(name + ".gui.children: expected an array of items");
+    for (const TJsonValue& child : own->Elements()) children.Append(child);
+  }
+  TJsonValue result = TJsonValue::Object();
+  for (const auto& [member, value] : item.Members())
+    if (member != "children") result.Set(member, value);
+  result.Set("children", std::move(children));
+  return result;
 }

@@ -120,14 +120,16 @@ TPixelImage GuiCursor(const TTextureRequest& R) {
   return canvas.ToImage();
 }
 
-// An arrow pointing right (the wind gauges mirror it for the left).
+// An arrow pointing right, or left with "left" (the two wind arrows).
 TPixelImage GuiArrow(const TTextureRequest& R) {
   TCanvas canvas(R.Width, R.Height);
   const float w = float(R.Width), h = float(R.Height);
   const std::vector<float> arrow{2, h * 0.35f, w * 0.6f, h * 0.35f, w * 0.6f, 2, w - 2, h / 2,
                                  w * 0.6f, h - 2, w * 0.6f, h * 0.65f, 2, h * 0.65f};
-  canvas.Paint([&](float x, float y) { return PolygonDistance(x, y, arrow); }, TRgba{0, 0, 0, 0.5f}, 1.5f);
-  canvas.Paint([&](float x, float y) { return PolygonDistance(x, y, arrow) + 1.2f; }, TRgba{1, 1, 1, 1});
+  const bool left = R.Source.Bool("left", false);
+  auto distance = [&](float x, float y) { return PolygonDistance(left ? w - x : x, y, arrow); };
+  canvas.Paint([&](float x, float y) { return distance(x, y); }, TRgba{0, 0, 0, 0.5f}, 1.5f);
+  canvas.Paint([&](float x, float y) { return distance(x, y) + 1.2f; }, TRgba{1, 1, 1, 1});
   return canvas.ToImage();
 }
 

@@ -74,11 +74,35 @@ void Fins(TIconPainter& P, float CX, float CY, float Size) {
   P.Shape([=](float x, float y) { return PolygonDistance(x, y, {CX + Size * 0.2f, CY + Size, CX - Size, CY + Size * 0.2f, CX, CY}); }, kDark);
 }
 
-void Missile(TIconPainter& P) {
+void Missile(TIconPainter& P, const TRgba& Band = kRed) {
   P.Glow(14, 50, 10, WithAlpha(kFlame, 0.9f));
   Fins(P, 20, 44, 9);
-  P.Projectile(34, 30, kUp, 44, 6, kWhite, kRed);
-  P.Raw([](float x, float y) { return CircleDistance(x, y, 49, 15, 4); }, kRed);
+  P.Projectile(34, 30, kUp, 44, 6, kWhite, Band);
+  P.Raw([](float x, float y) { return CircleDistance(x, y, 49, 15, 4); }, Band);
+}
+
+void Laser(TIconPainter& P, const TRgba& Beam, float Width) {
+  P.Raw([=](float x, float y) { return SegmentDistance(x, y, 8, 56, 56, 8, Width); }, WithAlpha(Beam, 0.9f), 6);
+  P.Raw([=](float x, float y) { return SegmentDistance(x, y, 8, 56, 56, 8, Width / 2); }, TRgba{1, 0.95f, 0.95f, 1});
+  P.Glow(56, 8, 9, TRgba{1, 0.9f, 0.9f, 1});
+}
+
+void Plasma(TIconPainter& P, float CX, float CY, float Radius) {
+  P.Glow(CX, CY, Radius * 2.2f, TRgba{0.3f, 0.8f, 1, 0.9f});
+  P.Raw([=](float x, float y) { return CircleDistance(x, y, CX, CY, Radius); }, TRgba{0.85f, 0.97f, 1, 1});
+  P.Raw([=](float x, float y) { return std::abs(CircleDistance(x, y, CX, CY, Radius * 1.7f)) - 1; }, TRgba{0.5f, 0.9f, 1, 0.8f});
+}
+
+// Short strokes radiating from a centre, between two radii.
+void Rays(TIconPainter& P, float CX, float CY, float Inner, float Outer, int32_t Count, const TRgba& Color) {
+  for (int32_t i = 0; i < Count; ++i) {
+    const float a = float(i) * 6.2831853f / float(Count) + 0.3f;
+    P.Raw([=](float x, float y) {
+            return SegmentDistance(x, y, CX + Inner * std::cos(a), CY + Inner * std::sin(a), CX + Outer * std::cos(a),
+                                   CY + Outer * std::sin(a), 1.6f);
+          },
+          Color);
+  }
 }
 
 void DrawIcon(TIconPainter& P, const std::string& Kind, const std::string& Path) {
@@ -120,13 +144,35 @@ void DrawIcon(TIconPainter& P, const std::string& Kind, const std::string& Path)
     P.Raw([](float x, float y) { return std::min(CircleDistance(x, y, 32, 43, 7), PolygonDistance(x, y, {26, 41, 32, 22, 38, 41})); },
           TRgba{1, 0.9f, 0.4f, 1});
   } else if (Kind == "plasma") {
-    P.Glow(32, 32, 22, TRgba{0.3f, 0.8f, 1, 0.9f});
-    P.Raw([](float x, float y) { return CircleDistance(x, y, 32, 32, 10); }, TRgba{0.85f, 0.97f, 1, 1});
-    P.Raw([](float x, float y) { return std::abs(CircleDistance(x, y, 32, 32, 17)) - 1; }, TRgba{0.5f, 0.9f, 1, 0.8f});
+    Plasma(P, 32, 32, 10);
+  } else if (Kind == "bouncingPlasma") {
+    // Two hops over the ground, the ball at the top of the second.
+    for (const float cx : {17.0f, 41.0f})
+      P.Raw([=](float x, float y) { return std::max(std::abs(CircleDistance(x, y, cx, 54, 13)) - 1.5f, y - 54); },
+            TRgba{0.5f, 0.9f, 1, 0.9f});
+    P.Raw([](float x, float y) { return SegmentDistance(x, y, 2, 56, 62, 56, 1.5f); }, kDark);
+    Plasma(P, 41, 30, 8);
   } else if (Kind == "laser") {
-    P.Raw([](float x, float y) { return SegmentDistance(x, y, 8, 56, 56, 8, 3); }, TRgba{1, 0.2f, 0.2f, 0.9f}, 6);
-    P.Raw([](float x, float y) { return SegmentDistance(x, y, 8, 56, 56, 8, 1.5f); }, TRgba{1, 0.9f, 0.9f, 1});
-    P.Glow(56, 8, 9, TRgba{1, 0.8f, 0.8f, 1});
+    Laser(P, TRgba{1, 0.2f, 0.2f, 1}, 3);
+  } else if (Kind == "heavyLaser") {
+    Laser(P, TRgba{1, 0.55f, 0.1f, 1}, 5);
+  } else if (Kind == "lightLaser") {
+    for (int32_t i = 0; i < 3; ++i) {
+      const float a = 10 + 15 * float(i);
+      P.Raw([=](float x, float y) { return SegmentDistance(x, y, a, 64 - a, a + 9, 55 - a, 2.5f); }, TRgba{0.3f, 1, 0.3f, 0.9f}, 4);
+      P.Raw([=](float x, float y) { return SegmentDistance(x, y, a, 64 - a, a + 9, 55 - a, 1.2f); }, TRgba{0.9f, 1, 0.9f, 1});
+    }
+  } else if (Kind == "lightMissile") {
+    Missile(P, TRgba{0.15f, 0.45f, 0.95f, 1});
+  } else if (Kind == "tripleShell") {
+    for (float offset : {-12.0f, 0.0f, 12.0f}) P.Projectile(32 + offset * 0.7f, 32 + offset * 0.7f, kUp, 34, 6, kBrass, kDark);
+  } else if (Kind == "spreadShell") {
+    for (float turn : {-0.45f, 0.0f, 0.45f}) P.Projectile(30 + 14 * std::cos(kUp + turn), 36 + 14 * std::sin(kUp + turn), kUp + turn, 28, 5, kBrass, kDark);
+  } else if (Kind == "lightShell") {
+    P.Projectile(32, 32, kUp, 48, 5, TRgba{0.8f, 0.85f, 0.9f, 1}, TRgba{0.2f, 0.5f, 0.9f, 1});
+  } else if (Kind == "burstShell") {
+    Rays(P, 30, 34, 17, 27, 8, kFlame);
+    P.Projectile(30, 34, kUp, 34, 9, kSteel, kFlame);
   } else if (Kind == "nuke") {
     P.Shape([](float x, float y) { return CircleDistance(x, y, 32, 32, 24); }, TRgba{1, 0.85f, 0.1f, 1});
     for (int32_t i = 0; i < 3; ++i) {

@@ -71,6 +71,7 @@ TGameHud::TGameHud(TGUIVeskApp& App, TGUI& GUI, std::span<const TPlayer> Players
   RightWind_ = Find<TGUIItem>(GUI, "RightWind");
   GameMessages_ = Find<TMessagesList>(GUI, "GameMessages");
   Flash_ = Find<TGUIItem>(GUI, "Flash");
+  AimButtons_ = Find<TGUIItem>(GUI, "AimButtons");
   if (Flash_) FlashColor_ = Flash_->Color;
   const char* cameraButtons[] = {"CameraLeftBut", "CameraRightBut", "CameraUpBut", "CameraDownBut"};
   for (size_t i = 0; i < CameraButtons_.size(); ++i) CameraButtons_[i] = Find<TGUIItem>(GUI, cameraButtons[i]);

@@ -65,8 +65,9 @@ class TGameHud {
   bool OnClick(const TGUIItem& Item);
   // The pointer's scale, swing and place at the current tank's muzzle.
   void UpdatePointer();
-  // Turn start: the pointer hidden (computer players), or shown with a fresh
-  // swing and the new tank's barrel angle remembered (a human player).
+  // Turn start: the pointer and the aiming buttons hidden (computer players),
+  // or shown, with a fresh swing and the new tank's barrel angle remembered (a
+  // human player).
   void HidePointer();
   void ShowPointerFor(TTank& Tank);
 
@@ -108,6 +109,7 @@ class TGameHud {
   int32_t FlashTicksLeft_ = 0;
   std::array<TGUIItem*, 4> CameraButtons_{};
   TPointer* Pointer_ = nullptr;
+  TGUIItem* AimButtons_ = nullptr;  // shown with the pointer
   float PointerAngle_;
   TStringArray WeaponNames_;
 };

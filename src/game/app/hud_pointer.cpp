@@ -29,11 +29,13 @@ void TGameHud::UpdatePointer() {
 }
 
 void TGameHud::HidePointer() {
-  if (Pointer_ && (Pointer_->Flags & item_flag::Visible)) Pointer_->Hide();
+  for (TItem* item : {static_cast<TItem*>(Pointer_), static_cast<TItem*>(AimButtons_)})
+    if (item && (item->Flags & item_flag::Visible)) item->Hide();
 }
 
 void TGameHud::ShowPointerFor(TTank& Tank) {
   PointerAngle_ = Tank.BarrelAngle;
+  if (AimButtons_) AimButtons_->Show();
   if (!Pointer_) return;
   Pointer_->Show();
   Pointer_->Kick(0);
