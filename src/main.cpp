@@ -11,7 +11,7 @@
 #include "engine/app/command_line.h"
 #include "engine/app/program.h"
 #include "engine/app/screen_saver_starter.h"
-#include "game/levels/level_show_app.h"
+#include "game/app/rc_app.h"
 #include "platform/gl/gl_graphics_system.h"
 #include "platform/openal/openal_sound_system.h"
 #include "platform/sdl/sdl_window_system.h"
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   platform.Sound = &soundSystem;
   const int status = RunProgram(windowSystem, arguments,
                                 [&platform](const std::string& title, TScreenSaverStarter& starter) {
-                                  return std::make_unique<TLevelShowApp>(title, &starter, platform);
+                                  return std::make_unique<TRCApp>(title, &starter, platform);
                                 });
   if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return status;

@@ -9,7 +9,7 @@
 #include "app/data_set_fixture.h"
 #include "engine/app/command_line.h"
 #include "engine/app/screen_saver_starter.h"
-#include "game/levels/level_show_app.h"
+#include "game/app/rc_app.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ struct TRunningSaver {
       Graphics = graphics.get();
       return graphics;
     };
-    App = std::make_unique<TLevelShowApp>(kTitle, Starter.get(), platform);
+    App = std::make_unique<TRCApp>(kTitle, Starter.get(), platform);
     App->Create();
   }
   ~TRunningSaver() {
@@ -58,7 +58,7 @@ struct TRunningSaver {
   TFakeWindowSystem System;
   TFakeGraphicsSystem* Graphics = nullptr;
   std::unique_ptr<TScreenSaverStarter> Starter;
-  std::unique_ptr<TLevelShowApp> App;
+  std::unique_ptr<TRCApp> App;
 };
 
 // One frame of the running saver: message, world frame with its ticks, camera,

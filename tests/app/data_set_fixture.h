@@ -67,6 +67,7 @@ class TDataSetWriter {
 
     World.ClearWorld();
     World.ClearLights();
+    World.Gravity = {0, -10, 0};  // the game's: tanks fall onto the island
     TLight sun{};
     MakeLight(lkDirectional, {-1, -1, 0.5f}, sun, 1, 0.95f, 0.85f, 0);
     World.AddLight(sun);

@@ -1,7 +1,7 @@
 // The GUI application on the fake platform: the GUI states walked with Escape
 // and the right button, option widgets and settings kept in step, the video
-// options restarting the renderer only after a change, and the level show's
-// menu in an ordinary window.
+// options restarting the renderer only after a change, and the game's menu
+// in an ordinary window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +15,8 @@
 #include "engine/gui/slider.h"
 #include "engine/gui/text_items.h"
 #include "engine/input/key_codes.h"
-#include "game/levels/level_show_app.h"
+#include "game/app/rc_app.h"
+#include "game_start_scene.h"
 
 namespace {
 
@@ -255,12 +256,13 @@ TEST_F(GUIAppTest, VideoOptionsOKRestartsTheRendererOnlyAfterAChange) {
   EXPECT_TRUE(App->World->Renderer->FullScreen);
 }
 
-// The level show: an ordinary window opens the menu on Escape; a saver stays in play.
-TEST_F(GUIAppTest, TheLevelShowOpensItsMenuOnlyInAnOrdinaryWindow) {
+// The game: an ordinary window opens the menu on Escape; a saver stays in play.
+TEST_F(GUIAppTest, TheGameOpensItsMenuOnlyInAnOrdinaryWindow) {
+  WriteGameStartScene("rcssaver.vsd", {}, {{"TPanel", "MainMenu"}, {"TLabel", "WindLabel"}});
   const auto start = [this](std::vector<std::string> arguments) {
     App.reset();
     MakeStarter(std::move(arguments));
-    auto show = std::make_unique<TLevelShowApp>(kTitle, Starter.get(), Platform());
+    auto show = std::make_unique<TRCApp>(kTitle, Starter.get(), Platform());
     show->Create();
     App = std::move(show);
   };
@@ -293,7 +295,7 @@ TEST_F(GUIAppTest, EveryScreenOfTheDataSetOpensAndClosesWithTheMouse) {
   System.FoldersWritable = false;
   std::filesystem::current_path(data);
   MakeStarter({"--windowed", "--fixed-step", "--level", "1"});
-  auto show = std::make_unique<TLevelShowApp>(kTitle, Starter.get(), Platform());
+  auto show = std::make_unique<TRCApp>(kTitle, Starter.get(), Platform());
   show->Create();
   App = std::move(show);
   ASSERT_FALSE(Starter->Terminated);

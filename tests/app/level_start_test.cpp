@@ -86,7 +86,7 @@ TEST_F(LevelStartTest, TheSceneTerrainKeptItemsAndTanksOnTheirOwnPlaces) {
   EXPECT_EQ(World.Tanks.size(), 3u);
 }
 
-TEST_F(LevelStartTest, AMissingSceneChangesNothingAndMissingPlacesGiveNoTanks) {
+TEST_F(LevelStartTest, AMissingSceneChangesNothingAndTooFewPlacesGiveNoTanks) {
   Join(2);
   TLevel missing;
   missing.SceneFile = Writer.File("levels/none.vsd");
@@ -98,13 +98,18 @@ TEST_F(LevelStartTest, AMissingSceneChangesNothingAndMissingPlacesGiveNoTanks) {
   EXPECT_EQ(RootNames(), (std::vector<std::string>{"Island", "Pointer", "Traces", "Shells"}));
   EXPECT_TRUE(World.Tanks.empty());
 
-  // More players than places: every place is used, the draws end.
+  // More players than places: a tank on every place, no two on one; the other players wait.
   Join(5);
   ASSERT_EQ(Start(Level("Small", 2), 5), TLevelStartResult::Started);
-  EXPECT_EQ(World.Tanks.size(), 5u);
+  EXPECT_EQ(World.Tanks.size(), 2u);
   std::set<int32_t> used;
-  for (int slot = 0; slot < 5; ++slot) used.insert(Players[size_t(slot)].Place);
+  for (int slot = 0; slot < 2; ++slot) used.insert(Players[size_t(slot)].Place);
   EXPECT_EQ(used, (std::set<int32_t>{0, 1}));
+  for (int slot = 2; slot < 5; ++slot) EXPECT_EQ(Players[size_t(slot)].Tank, nullptr);
+
+  // One place makes no game.
+  EXPECT_EQ(Start(Level("Lone", 1), 5), TLevelStartResult::FewPlaces);
+  EXPECT_TRUE(World.Tanks.empty());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kIslandName = "Island";
 constexpr const char* kTankPlacesName = "TankPlaces";
 constexpr int32_t kPlaceDraws = 1000;
+constexpr int32_t kMinPlaces = 2;  // a game needs two tanks
 
 // Takes a root item out of the world for the time the scene loads.
 std::unique_ptr<TItem> TakeRootItem(TWorld& World, TItem* Item) {
@@ -54,11 +55,15 @@ void AttachTerrain(TGameWorld& World, THCNMap& HeightMap, const TLevel& Level) {
   World.Extent = {64 * cell + World.Landscape->MaxX, 64 * cell + 8000, 16 * cell + World.Landscape->MaxZ};
 }
 
-// A place no earlier slot has, unless the draws run out.
+// A place no earlier slot has (some are left): drawn, or the first free one
+// when the draws run out.
 int32_t DrawPlace(TWorld& World, int32_t PlaceCount, std::span<const int32_t> Taken) {
+  const auto taken = [Taken](int32_t place) { return std::find(Taken.begin(), Taken.end(), place) != Taken.end(); };
   int32_t place = World.RandomInt(PlaceCount);
-  for (int32_t draw = 1; draw < kPlaceDraws && std::find(Taken.begin(), Taken.end(), place) != Taken.end(); ++draw)
-    place = World.RandomInt(PlaceCount);
+  for (int32_t draw = 1; draw < kPlaceDraws && taken(place); ++draw) place = World.RandomInt(PlaceCount);
+  if (!taken(place)) return place;
+  place = 0;
+  while (taken(place)) ++place;
   return place;
 }
 
@@ -70,6 +75,8 @@ TLevelStartResult StartLevel(TGameWorld& World, THCNMap& HeightMap, const TLevel
   std::error_code error;
   if (!std::filesystem::exists(Level.SceneFile, error)) return TLevelStartResult::MissingScene;
 
+  for (TPlayer& player : Players) player.Tank = nullptr;
+  World.ClearTanks();
   std::vector<std::unique_ptr<TItem>> kept;
   for (TItem* item : KeptItems) kept.push_back(TakeRootItem(World, item));
   for (TItem* group : {World.Traces, World.Shells}) {
@@ -82,15 +89,14 @@ TLevelStartResult StartLevel(TGameWorld& World, THCNMap& HeightMap, const TLevel
     if (item) World.AddItem(std::move(item));
 
   AttachTerrain(World, HeightMap, Level);
-  World.ClearTanks();
-  for (TPlayer& player : Players) player.Tank = nullptr;
 
   TItem* places = World.FindItem(kTankPlacesName, true);
   if (!places) return TLevelStartResult::NoTankPlaces;
   const int32_t placeCount = places->ChildCount();
+  if (placeCount < kMinPlaces) return TLevelStartResult::FewPlaces;
   std::vector<int32_t> taken;
   const int32_t slots = std::min<int32_t>(PlayerCount, int32_t(Players.size()));
-  for (int32_t slot = 0; slot < slots && placeCount > 0; ++slot) {
+  for (int32_t slot = 0; slot < slots && int32_t(taken.size()) < placeCount; ++slot) {
     TPlayer& player = Players[size_t(slot)];
     if (!player.TakesPart()) continue;
     player.Place = DrawPlace(World, placeCount, taken);

@@ -18,12 +18,15 @@ enum class TLevelStartResult {
   Started,
   MissingScene,  // the level's scene file does not exist; nothing was changed
   NoTankPlaces,  // the scene has no "TankPlaces": the level is loaded without tanks
+  FewPlaces,     // "TankPlaces" has fewer than two places: the level is loaded without tanks
 };
 
 // Starts the level in the world. KeptItems (root items, for example the pointer and
 // the GUI) and the game world's Traces and Shells groups, emptied, are taken out
 // while the scene loads and added back after the level's items, in that order.
 // The first PlayerCount slots that take part each get a tank cloned from tank
-// template 0 on a place of their own, drawn with the world's RandomInt.
+// template 0 on a place of their own, drawn with the world's RandomInt, as
+// long as places are left. The players' tanks are forgotten before the scene
+// goes, and the destroyed tanks kept for their scores are freed.
 TLevelStartResult StartLevel(TGameWorld& World, THCNMap& HeightMap, const TLevel& Level, std::span<TPlayer> Players,
                              int32_t PlayerCount, std::span<TItem* const> KeptItems);

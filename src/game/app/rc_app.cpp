@@ -1,0 +1,228 @@
+// The game application's set-up and frame.
+#include "game/app/rc_app.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "basics/file_stream.h"
+#include "basics/text.h"
+#include "engine/app/app_starter.h"
+#include "engine/app/config.h"
+#include "engine/app/default_settings.h"
+#include "engine/audio/dx8_audio_manager.h"
+#include "engine/gui/gui.h"
+#include "engine/gui/screen.h"
+#include "engine/gui/text_items.h"
+#include "engine/gui/zooming_message.h"
+#include "engine/render/dx8_renderer.h"
+#include "engine/terrain/hcn_map.h"
+#include "engine/terrain/landscape.h"
+#include "game/app/game_hud.h"
+#include "game/game_world.h"
+#include "game/levels/game_setup.h"
+#include "game/tank.h"
+
+TRCApp* GameApp = nullptr;
+
+namespace {
+
+constexpr const char* kFpsLabel = "FpsLabel";
+constexpr const char* kVersion = "1.0ss";
+constexpr const char* kLinkNames[] = {"Forum", "Home", "Support"};
+constexpr const char* kTextSeparator = "\\&";
+
+std::vector<std::string> SplitText(const std::string& text) {
+  std::vector<std::string> pieces;
+  SplitString(text, kTextSeparator, pieces, false);
+  return pieces;
+}
+
+// Links open only as web or mail addresses, never as a program or a file.
+bool IsOpenableLink(const std::string& target) {
+  for (const char* scheme : {"http://", "https://", "mailto:"})
+    if (target.size() > std::char_traits<char>::length(scheme) && target.rfind(scheme, 0) == 0) return true;
+  return false;
+}
+
+// The level of that identifier, else of that number (from 1); -1 for none.
+int32_t FindLevelByName(const TLevels& levels, const std::string& idOrNumber) {
+  const int32_t found = FindLevel(levels, idOrNumber);
+  if (found >= 0) return found;
+  int32_t number = 0;
+  const char* end = idOrNumber.data() + idOrNumber.size();
+  const auto [stop, error] = std::from_chars(idOrNumber.data(), end, number);
+  const bool whole = error == std::errc() && stop == end;
+  return whole && number >= 1 && number <= int32_t(levels.size()) ? number - 1 : -1;
+}
+
+}  // namespace
+
+TRCApp::TRCApp(const std::string& title, TAppStarter* starter, TEnginePlatform platform)
+    : TGUIVeskApp(
+          title, starter,
+          [](TDStream* stream, TWorld::TClock clock) {
+            return std::make_unique<TGameWorld>(stream, std::span<const TItemClass* const>{},
+                                                std::span<const TResourceClass* const>{}, std::move(clock));
+          },
+          std::move(platform)) {
+  CameraKeys = true;
+}
+
+// The world goes first: its landscape shows the height map, its tanks are the players'.
+TRCApp::~TRCApp() {
+  Hud.reset();
+  for (TPlayer& player : Players) player.Tank = nullptr;
+  Audio.reset();
+  World.reset();
+  if (GameApp == this) GameApp = nullptr;
+}
+
+TGameWorld* TRCApp::GameWorld() const { return GameWorldOf(World.get()); }
+
+void TRCApp::RegisterPlayerDefaults() {
+  RegisterGamePlayerSettings(*Config);
+  // Where Space and the menu's links lead: nowhere until the settings file says.
+  for (const char* link : kLinkNames) Config->AddOption(link, "");
+}
+
+void TRCApp::OpenLink(const std::string& name) {
+  TOption link;
+  Config->GetOption(name, link);
+  if (IsOpenableLink(link.Value)) System().OpenLink(link.Value);
+}
+
+void TRCApp::Create() {
+  TGUIVeskApp::Create();
+  if (Starter->Terminated) return;
+  Starter->Terminated = true;
+  GameApp = this;
+  NoMainMenu = Options.Mode != TSaverMode::Window;
+  if (!Options.Scene.empty()) {
+    // An effect or any other scene on its own: no level, no game.
+    if (!ShowScene(Options.Scene)) std::cerr << Name << ": the scene " << Options.Scene << " could not be read whole\n";
+    Starter->Terminated = World->RootCount() == 0;
+    return;
+  }
+  if (!CreateGame()) return;
+  if (!Options.Screen.empty()) OpenScreen(Options.Screen);
+  FPSTime = FrameTime;
+  AdvertTime = FrameTime - (kAdvertPeriod - kFirstAdvert);
+  Starter->Terminated = false;
+}
+
+bool TRCApp::CreateGame() {
+  TGameWorld& game = *GameWorld();
+  const bool weapons = PrepareGameWorld(game);
+  if (InPreview())
+    for (const char* name : {"WindLabel", "PlayerLabel", "ScoreLabel"}) HideItem(name);
+  GUIInput = true;
+  Pointer = World->FindItem("Pointer", true);
+  if (!ReadLevels(Levels)) {
+    std::cerr << Name << ": the level files in " << kLevelFolder << " are missing or damaged\n";
+    return false;
+  }
+  FailedLevels_.assign(Levels.size(), false);
+  ReadCampaigns(Campaigns);
+  SelectRandomCampaign();
+  MinLogDistance = std::log(5000.0f);
+  MaxLogDistance = std::log(50000.0f);
+  CameraMode = 4;
+  if (!weapons) {
+    std::cerr << Name << ": the scene lacks one of the game's weapons\n";
+    return false;
+  }
+  Orbit.LogDistance = std::log(24000.0f);
+  try {
+    TFileDStream sounds(SoundListFile, kOpenRead, kDefaultAccess);
+    Audio->LoadSounds(sounds);
+  } catch (const EInOutError&) {
+    // Without a sound list the game is silent.
+  }
+  game.Audio = Audio.get();
+  if (auto* info = dynamic_cast<TLabel*>(FindGUIItem("InfoVersion")))
+    info->SetText(FillTemplate(info->Text, {kVersion}));
+  ReadGameTexts();
+  if (GUIRoot) Hud = std::make_unique<TGameHud>(*this, *GUIRoot, Players);
+  AdvertMessage = dynamic_cast<TZoomingMessage*>(FindGUIItem("AdvText"));
+  SettingsToWidgets();
+  ApplySettings();
+  TOption speed;
+  Config->GetOption("CameraControlSpeed", speed);
+  CameraButtonSpeed = std::clamp(std::atoi(speed.Value.c_str()), 0, 1000);
+  // -fps shows the frame rate from the start.
+  if (Options.ShowFps) ShowItem(kFpsLabel);
+
+  HeightMap = std::make_unique<THCNMap>(kMapWidth, kMapDepth, kMapCellSize);
+  if (World->Landscape) World->Landscape->SetMap(HeightMap.get());
+  if (!Options.Level.empty()) {
+    const int32_t level = FindLevelByName(Levels, Options.Level);
+    if (level < 0) {
+      std::cerr << Name << ": there is no level " << Options.Level << "; the levels are:";
+      for (const TLevel& known : Levels) std::cerr << ' ' << known.Id;
+      std::cerr << '\n';
+      return false;
+    }
+    // The first game plays that level alone; the games after it as usual.
+    SetupPlayerSlots();
+    CurrentCampaign = TCampaign{"", {Levels[size_t(level)].Id}};
+    PlayerCount = std::clamp(Levels[size_t(level)].MaxPlayers, kMinPlayers, kPlayerSlots);
+    game.SetRandomSeed(0, uint32_t(RandomBelow(kSeedLimit)), 1);
+    NewGame();
+  } else {
+    SetupPlayerSlots();
+    StartCampaign();
+  }
+  if (!World->FindItem("WindLabel", true)) SetState(rc_state::VersionError);
+  return !NoPlayableLevel_;
+}
+
+void TRCApp::ReadGameTexts() {
+  const char* aiLists[] = {"AINamesEasy", "AINamesMedium", "AINamesHard"};
+  std::string text;
+  for (size_t i = 0; i < 3; ++i) {
+    GetItemText(aiLists[i], text);
+    AINames[i] = SplitText(text);
+  }
+  GetItemText("MessageTexts", text);
+  MessageTexts = SplitText(text);
+}
+
+void TRCApp::SetState(uint32_t state) {
+  TGUIVeskApp::SetState(NoMainMenu && state == gui_state::MainMenu ? gui_state::Play : state);
+}
+
+void TRCApp::OnClick(TGUIItem* item) {
+  TGUIVeskApp::OnClick(item);
+  if (!item) return;
+  if (item->Name == "NewGame" && !Levels.empty()) StartNextGame();
+  if (Hud) Hud->OnClick(*item);
+}
+
+void TRCApp::Step() {
+  ++FrameCount;
+  TGUIVeskApp::Step();
+  if (Starter->Terminated || !World) return;
+  // Differences of the millisecond clock stay right across its wrap.
+  if (!InPreview() && AdvertMessage && uint32_t(FrameTime - AdvertTime) > kAdvertPeriod) {
+    AdvertMessage->StartFade();
+    AdvertMessage->StartZoom();
+    AdvertMessage->Show();
+    AdvertTime = FrameTime;
+  }
+  if (uint32_t(FrameTime - FPSTime) > kFpsPeriod) ShowFrameRate();
+  if (Hud) Hud->Frame();
+}
+
+void TRCApp::ShowFrameRate() {
+  if (!Renderer()) return;
+  const uint64_t frames = uint64_t(std::max(0, Renderer()->FramesSince())) * 1000;
+  const uint32_t elapsed = FrameTime - FPSTime;
+  FPSTime = FrameTime;
+  auto* label = dynamic_cast<TLabel*>(FindGUIItem(kFpsLabel));
+  if (!label || elapsed == 0) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "FPS: %3u", unsigned(double(frames) / double(elapsed) + 0.5));
+  if (label->Text != text) label->SetText(text);
+}

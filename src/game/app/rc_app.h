@@ -1,0 +1,154 @@
+// TRCApp, the game application: it takes the game's templates from the start
+// scene, reads the levels and campaigns, and plays game after game by itself:
+// each game is a campaign (a random one, from a random map on), each map a
+// level started in the game world with computer players on its tank places.
+// It handles the game world's notifications, keeps the camera on the tank
+// whose turn it is and on the shells in flight, and ends a saver on a key.
+#pragma once
+
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/gui_vesk_app.h"
+#include "game/levels/campaigns.h"
+#include "game/levels/levels.h"
+#include "game/levels/player.h"
+#include "math/vector.h"
+
+class TGameHud;
+class TGameWorld;
+class THCNMap;
+class TTank;
+class TZoomingMessage;
+
+// Commands of the application queue that the game binds.
+namespace rc_command {
+constexpr int32_t HomeLink = 17;         // Space: the saver ends and opens the "Home" link
+constexpr int32_t AimClick = 18;         // left button released: aim at the clicked ground
+constexpr int32_t TurnStart = 100;       // posted on the game world's turn-over notification
+constexpr int32_t PreviousWeapon = 300;  // "["
+constexpr int32_t NextWeapon = 301;      // "]"
+}  // namespace rc_command
+
+// The game's GUI states beyond the engine's.
+namespace rc_state {
+constexpr uint32_t LevelResults = 101;
+constexpr uint32_t GameResults = 102;
+constexpr uint32_t VersionError = 106;  // the start scene is not the game's
+}  // namespace rc_state
+
+class TRCApp : public TGUIVeskApp {
+ public:
+  static constexpr int32_t kMapWidth = 512, kMapDepth = 32, kMapCellSize = 256;
+  static constexpr int32_t kLevelTries = 11;
+  static constexpr int32_t kStartMoney = 5000;
+  static constexpr int32_t kMinPlayers = 2;
+  static constexpr int32_t kSeedLimit = 0xFFFFFF;
+  static constexpr uint32_t kAdvertPeriod = 30000;  // ms between adverts
+  static constexpr uint32_t kFirstAdvert = 10000;   // ms from the start to the first advert
+  static constexpr uint32_t kFpsPeriod = 500;       // ms between frame-rate label updates
+
+  TRCApp(const std::string& title, TAppStarter* starter, TEnginePlatform platform);
+  ~TRCApp() override;
+
+  // The GUI application's set-up, then the game's: templates, levels and
+  // campaigns, texts, the height map and the first game. Ends with the
+  // starter's Terminated set when the game cannot be played at all.
+  void Create() override;
+  // The engine's frame; then the advert and the frame-rate label.
+  void Step() override;
+  void RegisterPlayerDefaults() override;
+  // The engine's and the GUI's bindings, the arrow keys as held flags, Space,
+  // the left button's release and the weapon keys.
+  void BindControls() override;
+  void ProcessWorldEvents(TCommandQueue& queue) override;
+  // The GUI's and engine's commands, the key rule that ends a saver, then the game's.
+  void ProcessCommands() override;
+  // The engine's keyboard camera, then the on-screen camera buttons, per tick.
+  void CameraControl() override;
+  // Follows the shells in flight and keeps the camera above the ground.
+  void ComputeCamera(TCamera& camera) override;
+  // The main menu only outside the saver modes (NoMainMenu).
+  void SetState(uint32_t state) override;
+  // "NewGame" (the menu's button) starts a new game at once.
+  void OnClick(TGUIItem* item) override;
+  // Opens the setting of that name when it holds a web or mail address; nothing otherwise.
+  void OpenLink(const std::string& name) override;
+
+  // The game's steps: a new game of the selected campaign, its next map.
+  virtual void NewGame();
+  virtual void NextLevel();
+  // A new random seed for the world, the selected campaign as the current
+  // one, and a new game.
+  void StartCampaign();
+  // Selects a random campaign and sets the player count from it.
+  void SelectRandomCampaign();
+  // Player count and current campaign from the selected campaign: a campaign
+  // whose maps name no level (or none at all) plays every level instead.
+  void SetupPlayerSlots();
+  // Starts the level with the taking-part players; false (reported once on
+  // standard error) when it cannot be played: no scene, no "TankPlaces", fewer
+  // than two places.
+  bool StartLevel(int32_t index);
+  // A random level of the first half of the list, tried up to kLevelTries times;
+  // false when none started.
+  bool StartRandomLevel();
+  // Turns the camera to the point unless it is already well in view.
+  void FocusOn(const TVector3& point);
+  // Message template MessageTexts[index] filled with the names, into the HUD's log.
+  void AddGameMessage(size_t index, std::initializer_list<std::string> names);
+  TGameWorld* GameWorld() const;
+  // The player whose tank it is; null for none.
+  TPlayer* PlayerOf(const TTank* tank);
+
+  // Always set in this program: every player is a computer player, there is
+  // no main menu in the saver modes, the shop buys by itself and a game
+  // starts from a random map of its campaign.
+  bool DemoMode = true, NoMainMenu = true, AutoShop = true, RandomCampaignStart = true;
+  bool GameIdle = true;
+  uint64_t FrameCount = 0;
+  std::vector<std::string> AINames[3];  // easy, medium, hard
+  std::vector<std::string> MessageTexts;
+  TLevels Levels;
+  TCampaigns Campaigns;
+  int32_t SelectedCampaign = -1;  // in Campaigns; -1: every level
+  int32_t CurrentLevel = -1;      // in Levels: the level last started
+  TCampaign CurrentCampaign;
+  int32_t CampaignMapIndex = -1;
+  std::array<TPlayer, kPlayerSlots> Players;
+  int32_t PlayerCount = 0;
+  std::unique_ptr<THCNMap> HeightMap;
+  uint8_t AimRight = 0, AimLeft = 0, AimUp = 0, AimDown = 0;
+  int32_t CameraButtonSpeed = 10;
+  TItem* Pointer = nullptr;           // kept from level to level
+  std::unique_ptr<TGameHud> Hud;      // with the game's GUI
+  TZoomingMessage* AdvertMessage = nullptr;
+  uint32_t FPSTime = 0, AdvertTime = 0;
+  int32_t ShopPlayer = -1;
+  uint64_t GamesStarted = 0;
+
+ private:
+  // The game's part of the set-up; false when the game cannot be played.
+  bool CreateGame();
+  void ReadGameTexts();
+  // A new game after a game is over: a random campaign, its player slots, a new game.
+  void StartNextGame();
+  // The level at the index, else the next maps of the campaign, else any level.
+  bool StartPlayableLevel(int32_t index);
+  void TurnStart();
+  void ProcessGameCommands();
+  // The level of the current campaign map, skipping maps that name no level.
+  int32_t CurrentMapLevel() const;
+  void ShowFrameRate();
+  // The held arrow keys steer a human-controlled tank.
+  void SteerHumanTank();
+  void MoveCameraByButtons();
+  std::vector<bool> FailedLevels_;  // reported once each
+  bool NoPlayableLevel_ = false;    // no level at all could start: the program ends
+};
+
+// The one game application, for the world's callbacks; null when none runs.
+extern TRCApp* GameApp;

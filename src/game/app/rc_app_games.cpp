@@ -1,0 +1,204 @@
+// The game flow: campaigns, games, their levels, and the players' tanks.
+#include "game/app/rc_app.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "engine/app/app_starter.h"
+#include "engine/app/config.h"
+#include "engine/gui/gui.h"
+#include "engine/gui/screen.h"
+#include "engine/gui/text_items.h"
+#include "engine/terrain/hcn_map.h"
+#include "game/app/auto_shop.h"
+#include "game/app/game_hud.h"
+#include "game/app/player_ammo.h"
+#include "game/game_ammo.h"
+#include "game/game_world.h"
+#include "game/levels/level_start.h"
+#include "game/tank.h"
+
+namespace {
+
+constexpr float kGameLogDistance = 24000;
+constexpr float kGamePitch = -0.5235988f;  // 30 degrees down
+
+std::string SlotName(int32_t slot, const char* suffix) {
+  return "Player0" + std::to_string(slot + 1) + suffix;
+}
+
+}  // namespace
+
+void TRCApp::SelectRandomCampaign() {
+  SelectedCampaign = Campaigns.empty() ? -1 : RandomBelow(int32_t(Campaigns.size()));
+}
+
+void TRCApp::SetupPlayerSlots() {
+  // A campaign none of whose maps names a level would never start a level:
+  // every level is played instead.
+  const TCampaign* selected =
+      SelectedCampaign >= 0 && SelectedCampaign < int32_t(Campaigns.size()) ? &Campaigns[size_t(SelectedCampaign)] : nullptr;
+  if (selected && CampaignPlayers(Levels, *selected) > 0) {
+    CurrentCampaign = *selected;
+  } else {
+    CurrentCampaign = TCampaign{"", {}};
+    for (const TLevel& level : Levels) CurrentCampaign.Maps.push_back(level.Id);
+  }
+  PlayerCount = std::clamp(CampaignPlayers(Levels, CurrentCampaign), kMinPlayers, kPlayerSlots);
+}
+
+void TRCApp::StartCampaign() {
+  GameWorld()->SetRandomSeed(0, uint32_t(RandomBelow(kSeedLimit)), 1);
+  NewGame();
+}
+
+void TRCApp::StartNextGame() {
+  SelectRandomCampaign();
+  SetupPlayerSlots();
+  StartCampaign();
+}
+
+TPlayer* TRCApp::PlayerOf(const TTank* tank) {
+  if (!tank) return nullptr;
+  for (TPlayer& player : Players)
+    if (player.Tank == tank) return &player;
+  return nullptr;
+}
+
+void TRCApp::NewGame() {
+  if (Levels.empty()) return;
+  TGameWorld& game = *GameWorld();
+  GameIdle = false;
+  ++GamesStarted;
+  for (int32_t slot = 0; slot < kPlayerSlots; ++slot) {
+    TPlayer& player = Players[size_t(slot)];
+    player.TotalScore = player.TotalKills = 0;
+    player.Money = kStartMoney;
+    GetItemText(SlotName(slot, "Name"), player.Name);
+    if (player.Name.empty()) {
+      TOption name;
+      Config->GetOption(SlotName(slot, "Name"), name);
+      player.Name = name.Value;
+    }
+    player.Kind = player_kind::Off;
+    if (slot < PlayerCount) {
+      TOption kind;
+      Config->GetOption(SlotName(slot, "AI"), kind);
+      player.Kind = kind.Index;
+      if (auto* choice = dynamic_cast<TSwitchLabel*>(FindGUIItem(SlotName(slot, "AI")))) player.Kind = choice->VariantIndex;
+      if (DemoMode && player.Kind == tank_controller::Human) player.Kind = tank_controller::Medium;
+      if (player.Kind < player_kind::Off || player.Kind > tank_controller::Hard) player.Kind = player_kind::Off;
+      if (player.Kind == player_kind::Unset) player.Kind = player_kind::Off;
+    }
+    ResetPlayerAmmo(player, game);
+    player.Tank = nullptr;
+  }
+  const int32_t maps = CurrentCampaign.MapCount();
+  CampaignMapIndex = (GameIdle || RandomCampaignStart) && maps > 0 ? RandomBelow(maps) - 1 : -1;
+  NextLevel();
+}
+
+int32_t TRCApp::CurrentMapLevel() const {
+  if (CampaignMapIndex < 0 || CampaignMapIndex >= CurrentCampaign.MapCount()) return -1;
+  return FindLevel(Levels, CurrentCampaign.Maps[size_t(CampaignMapIndex)]);
+}
+
+void TRCApp::NextLevel() {
+  TGameWorld& game = *GameWorld();
+  for (TPlayer& player : Players) {
+    if (!player.TakesPart() || !player.Tank) continue;
+    player.TotalKills += player.Tank->Kills;
+    player.TotalScore += player.Tank->Score;
+    player.Money += player.Tank->Score;
+  }
+  // The next map that names a level; a campaign played to its end shows the results.
+  const int32_t next = NextPlayableMap(Levels, CurrentCampaign, CampaignMapIndex);
+  if (next >= CurrentCampaign.MapCount()) {
+    SetState(rc_state::GameResults);
+    return;
+  }
+  const TACAmmo* standard = game.GetAmmo(game.GlobalAmmoIndex(0, 0));
+  const int64_t minimum = standard ? int64_t(standard->Price) * standard->DefaultCount : 0;
+  for (TPlayer& player : Players) {
+    if (!player.Tank) continue;
+    TakeAmmoFromTank(player, *player.Tank);
+    if (InventoryValue(player, game, shop_bits::All) + player.Money < minimum) ResetPlayerAmmo(player, game);
+  }
+  CampaignMapIndex = next;
+  if (!StartPlayableLevel(CurrentMapLevel())) return;
+  WidgetsToSettings();
+  ApplySettings();
+  for (TPlayer& player : Players)
+    if (player.TakesPart() && player.Tank) player.Tank->Controller = player.Kind;
+  game.NewGame();
+  // Every player shops by itself; then the tanks get what their players own.
+  ShopPlayer = -1;
+  for (ShopPlayer = 0; ShopPlayer < PlayerCount; ++ShopPlayer) {
+    TPlayer& player = Players[size_t(ShopPlayer)];
+    if (player.Kind != player_kind::Off) AIShop(player, game);
+  }
+  SetState(gui_state::Play);
+  for (TPlayer& player : Players)
+    if (player.Tank) GiveAmmoToTank(player, *player.Tank);
+  World->Paused = false;
+  // A new island: the view starts over its middle, from where it flies to the first tank.
+  Orbit = TOrbit{};
+  Orbit.Y = float(HeightMap->GetHeight(0, 0));
+  Orbit.LogDistance = std::log(kGameLogDistance);
+  Orbit.Pitch = kGamePitch;
+  Transitioning = false;
+  UpdateCamera();
+}
+
+bool TRCApp::StartPlayableLevel(int32_t index) {
+  if (index >= 0 && StartLevel(index)) return true;
+  // The campaign's later maps, then any level, in a random order.
+  for (int32_t map = NextPlayableMap(Levels, CurrentCampaign, CampaignMapIndex); map < CurrentCampaign.MapCount();
+       map = NextPlayableMap(Levels, CurrentCampaign, map)) {
+    CampaignMapIndex = map;
+    if (StartLevel(CurrentMapLevel())) return true;
+  }
+  const int32_t count = int32_t(Levels.size());
+  const int32_t first = RandomBelow(count);
+  for (int32_t i = 0; i < count; ++i)
+    if (StartLevel((first + i) % count)) return true;
+  std::cerr << Name << ": no level can be played\n";
+  NoPlayableLevel_ = true;
+  Starter->Terminated = true;
+  return false;
+}
+
+bool TRCApp::StartRandomLevel() {
+  const int32_t half = std::max(0, int32_t(Levels.size()) / 2 - 1);
+  for (int32_t tries = 0; tries < kLevelTries; ++tries)
+    if (StartLevel(RandomBelow(half + 1))) return true;
+  return false;
+}
+
+bool TRCApp::StartLevel(int32_t index) {
+  if (index < 0 || index >= int32_t(Levels.size())) return false;
+  const TLevel& level = Levels[size_t(index)];
+  TGameWorld& game = *GameWorld();
+  TItem* const kept[] = {Pointer, GUIRoot};
+  std::vector<TItem*> keep;
+  for (TItem* item : kept)
+    if (item) keep.push_back(item);
+  const TLevelStartResult result = ::StartLevel(game, *HeightMap, level, Players, PlayerCount, keep);
+  // The level's scene has new mesh managers: the GUI's carrier items are made anew.
+  if (GUIRoot && GUIRoot->Screen) GUIRoot->Screen->ClearPools();
+  if (result == TLevelStartResult::Started) {
+    CurrentLevel = index;
+    if (Hud) Hud->OnLevelStart();
+    return true;
+  }
+  if (!FailedLevels_[size_t(index)]) {
+    FailedLevels_[size_t(index)] = true;
+    std::cerr << Name << ": level " << level.Id << " cannot be played: "
+              << (result == TLevelStartResult::MissingScene ? "its scene " + level.SceneFile + " is missing"
+                  : result == TLevelStartResult::NoTankPlaces ? "its scene has no \"TankPlaces\""
+                                                            : "it has fewer than two tank places")
+              << '\n';
+  }
+  return false;
+}
