@@ -47,5 +47,12 @@ sanitize:
 	@tools/install-deps.sh --fuzz
 	JOBS=$(JOBS) tools/sanitize.sh
 
+# The long unattended run (hours; not part of make test): see tools/soak.sh for
+# SOAK_GAMES, SOAK_FRAMES, SOAK_KILL_ROUNDS, SOAK_FUZZ_SECONDS and SOAK_SUITE.
+.PHONY: soak
+soak:
+	@tools/install-deps.sh --fuzz
+	JOBS=$(JOBS) tools/soak.sh
+
 clean:
 	rm -rf $(BUILD) build-fuzz build-sanitize

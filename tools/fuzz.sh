@@ -3,6 +3,8 @@
 # undefined behaviour stops the harness), then fuzzes each for FUZZ_SECONDS
 # (default 60). New inputs go to a scratch copy of the corpus; crashes land in
 # fuzz/crashes/<harness>/ to be fixed and committed (`make test` replays them).
+# An input running longer than FUZZ_TIMEOUT seconds (default 60) counts as a
+# hang, one taking more than 2 GB as out of memory; both are crashes too.
 # Every harness runs; the status is non-zero when any of them found a crash.
 # Usage: tools/fuzz.sh [harness ...]  (FUZZ_BUILD names the build folder)
 set -eu
@@ -21,7 +23,7 @@ for name in "${names[@]}"; do
   mkdir -p "$work" "fuzz/crashes/$name"
   cp -n fuzz/corpus/$name/* "$work"/ 2>/dev/null || true
   echo "== fuzzing $name for ${seconds}s"
-  $out/fuzz/fuzz_$name "$work" -max_total_time="$seconds" -rss_limit_mb=2048 \
+  $out/fuzz/fuzz_$name "$work" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout="${FUZZ_TIMEOUT:-60}" \
     -artifact_prefix="fuzz/crashes/$name/" -print_final_stats=1 || failed+=("$name")
 done
 if [ ${#failed[@]} -ne 0 ]; then

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# make soak: the long unattended run. In the sanitizer build (build-sanitize,
+# the options of tools/sanitize_env.sh):
+#   1. the whole test suite (make sanitize); SOAK_SUITE=0 only builds what
+#      the soak runs;
+#   2. SOAK_GAMES headless games (default 1000) of rcsim --ai mix in batches,
+#      on generated islands of every shape and on the terrains of the levels:
+#      no sanitizer report, every game ending with a winner;
+#   3. the saver offscreen with --fixed-step for SOAK_FRAMES frames (default
+#      120000, an hour of game time) with --stats: no sanitizer report, its
+#      resident memory sampled every few seconds, the end within 10 MB of the
+#      level it reached after the first tenth of the run;
+#   4. the kill test with SOAK_KILL_ROUNDS rounds per file (default 200);
+#   5. each fuzz harness for SOAK_FUZZ_SECONDS (default 600) through
+#      tools/fuzz.sh: no crash, hang or out-of-memory.
+# The report goes to standard output and to build-sanitize/soak/report.txt;
+# the status is non-zero when any part failed.
+set -u
+cd "$(dirname "$0")/.."
+games=${SOAK_GAMES:-1000}
+frames=${SOAK_FRAMES:-120000}
+kill_rounds=${SOAK_KILL_ROUNDS:-200}
+fuzz_seconds=${SOAK_FUZZ_SECONDS:-600}
+out=build-sanitize
+work=$out/soak
+. tools/sanitize_env.sh
+report=()
+failed=0
+note() { report+=("$1"); echo "soak: $1"; }
+fail() { note "FAILED: $1"; failed=1; }
+# Lines of sanitizer reports in a log.
+reports() { grep -cE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$1"; }
+# A number from the JSON text: json_number FILE KEY
+json_number() { sed -n "s/.*\"$2\": *\([-0-9.]*\).*/\1/p" "$1" | head -1; }
+started=$(date +%s)
+
+# 1. The build and the suite.
+# Without the suite, only what the soak runs is built.
+targets=""
+[ "${SOAK_SUITE:-1}" = 0 ] && targets="rcsim rcssaver rctool data test_kill_write kill_writer"
+if SANITIZE_TARGETS=$targets tools/sanitize.sh "$out" > "$out.soak-build.log" 2>&1; then
+  [ -n "$targets" ] && note "sanitizer build of what the soak runs made; suite not run (SOAK_SUITE=0)" ||
+    note "sanitizer build and the whole suite passed"
+else
+  fail "make sanitize (see $out.soak-build.log)"
+  tail -30 "$out.soak-build.log"
+  [ -x "$out/rcsim" ] && [ -x "$out/rcssaver" ] || { printf '%s\n' "${report[@]}"; exit 1; }
+fi
+rm -rf "$work"
+mkdir -p "$work"
+
+# 2. Headless games, 25 a batch, islands and level terrains taking turns.
+shapes=(SmallIsland LargeIsland Valley Ridge Archipelago TwinPeaks Volcano Mesa Dunes Terraces Fjord Bay)
+terrains=("$out"/data/levels/*.map)
+played=0 winners=0 timeouts=0 game_reports=0 batch=0
+while [ "$played" -lt "$games" ]; do
+  count=$((games - played < 25 ? games - played : 25))
+  players=$((2 + batch % 5))
+  if [ $((batch % 2)) -eq 0 ] || [ ! -e "${terrains[0]}" ]; then
+    where=(--island $((batch + 1)) --shape "${shapes[$((batch / 2 % ${#shapes[@]}))]}")
+  else
+    where=(--terrain "${terrains[$((batch / 2 % ${#terrains[@]}))]}")
+  fi
+  log=$work/games_$batch
+  "$out/rcsim" --ai mix --json --games "$count" --seed $((batch * 1000 + 1)) --players "$players" "${where[@]}" \
+    > "$log.out" 2> "$log.err"
+  status=$?
+  found=$(reports "$log.err")
+  game_reports=$((game_reports + found))
+  won=$(grep -o '"summary": {"games": [0-9]*, "winners": [0-9]*' "$log.out" | sed 's/.*: //')
+  if [ "$status" -ne 0 ] || [ -z "$won" ]; then
+    fail "rcsim batch $batch (${where[*]}, $players players) ended with status $status; see $log.err"
+  fi
+  played=$((played + count))
+  winners=$((winners + ${won:-0}))
+  timeouts=$((timeouts + $(grep -c '"timeout": true' "$log.out")))
+  batch=$((batch + 1))
+done
+note "games: $played played in $batch batches, $winners with a winner, $timeouts timed out, $game_reports sanitizer reports"
+[ "$game_reports" -eq 0 ] || fail "sanitizer reports in the games"
+[ "$winners" -eq "$played" ] || fail "$((played - winners)) games ended without a winner"
+
+# 3. The saver, offscreen, sampled for its resident memory.
+SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LD_PRELOAD=$preload \
+  "$out/rcssaver" --data "$out/data" --windowed 320x240 --fixed-step --frames "$frames" \
+  --stats "$work/saver_stats.json" > "$work/saver.log" 2>&1 &
+saver=$!
+saver_started=$(date +%s)
+while kill -0 "$saver" 2> /dev/null; do
+  rss=$(sed -n 's/^VmRSS: *\([0-9]*\).*/\1/p' "/proc/$saver/status" 2> /dev/null)
+  [ -n "$rss" ] && echo "$(($(date +%s) - saver_started)) $rss" >> "$work/saver_rss.txt"
+  sleep 3
+done
+wait "$saver"
+status=$?
+minutes=$(awk -v f="$frames" 'BEGIN { printf "%.1f", f * 0.03 / 60 }')
+samples=$(wc -l < "$work/saver_rss.txt" 2> /dev/null || echo 0)
+if [ "$samples" -gt 0 ]; then
+  base=$(sed -n "$((samples / 10 + 1))p" "$work/saver_rss.txt" | cut -d' ' -f2)
+  last=$(tail -1 "$work/saver_rss.txt" | cut -d' ' -f2)
+  peak=$(cut -d' ' -f2 "$work/saver_rss.txt" | sort -n | tail -1)
+else
+  base=0 last=0 peak=0
+fi
+stats=$work/saver_stats.json
+[ -f "$stats" ] || : > "$stats"
+fps_p5=$(json_number "$stats" fps_p5)
+p5_ms=$(awk -v f="${fps_p5:-0}" 'BEGIN { if (f > 0) printf "%.1f", 1000 / f; else print "?" }')
+saver_reports=$(reports "$work/saver.log")
+note "saver: $(json_number "$stats" frames) frames ($minutes minutes of game time) in $(json_number "$stats" wall_seconds) s," \
+  "$(json_number "$stats" games_started) games started, $(json_number "$stats" games_finished) finished," \
+  "$(json_number "$stats" levels_started) levels; fps mean $(json_number "$stats" fps_mean), 5th percentile" \
+  "$fps_p5 ($p5_ms ms a frame); resident memory $((base / 1024)) MB after the first tenth, $((last / 1024)) MB at" \
+  "the end, $((peak / 1024)) MB at the peak ($samples samples); $saver_reports sanitizer reports"
+[ "$status" -eq 0 ] || fail "the saver ended with status $status; see $work/saver.log"
+[ "$saver_reports" -eq 0 ] || fail "sanitizer reports in the saver"
+[ $((last - base)) -le 10240 ] || fail "the saver's resident memory grew by $(((last - base) / 1024)) MB"
+
+# 4. Writers killed at random moments.
+RC_KILL_ROUNDS=$kill_rounds "$out/tests/tools/test_kill_write" > "$work/kill.log" 2>&1
+status=$?
+while read -r line; do note "$line"; done < <(grep '^kill test' "$work/kill.log")
+[ "$status" -eq 0 ] || fail "the kill test; see $work/kill.log"
+
+# 5. Every fuzz harness.
+for name in $(sed -n 's/^rc_fuzzer(\([a-z_0-9]*\) .*/\1/p' fuzz/*.cmake); do
+  FUZZ_SECONDS=$fuzz_seconds tools/fuzz.sh "$name" > "$work/fuzz_$name.log" 2>&1
+  status=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/fuzz_$name.log" | tail -1)
+  note "fuzz $name: ${runs:-0} executions in ${fuzz_seconds} s, $([ $status -eq 0 ] && echo 0 || echo 1) crashes"
+  [ "$status" -eq 0 ] || fail "fuzz $name found a crash, hang or out-of-memory; see $work/fuzz_$name.log"
+done
+
+note "soak took $((($(date +%s) - started) / 60)) minutes; $([ $failed -eq 0 ] && echo passed || echo FAILED)"
+printf '%s\n' "${report[@]}" > "$work/report.txt"
+echo
+echo "== soak report ($work/report.txt)"
+cat "$work/report.txt"
+exit $failed
