@@ -3,7 +3,9 @@
 // advert's timing, and a whole demo game up to the next game's start.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 
 #include "basics/file_stream.h"
 #include "data_set_fixture.h"
@@ -216,6 +218,25 @@ TEST_F(RCAppTest, TheAdvertComesTenSecondsAfterTheStartThenEveryThirty) {
   EXPECT_NEAR(shown[0], 10000, 60);
   EXPECT_NEAR(shown[1], 40000, 60);
   EXPECT_NEAR(shown[2], 70000, 60);
+}
+
+TEST_F(RCAppTest, TheCameraLooksDownToStayAboveTheGroundButNeverStraightDown) {
+  Writer.WriteLevel(1, "Cove", 3, 4);
+  Start({"/s", "--fixed-step"});
+  ASSERT_FALSE(Starter->Terminated);
+  App->Transitioning = false;
+  App->Orbit.Pitch = -0.5f;
+  App->Orbit.LogDistance = std::log(24000.0f);
+  App->Orbit.Y = 5000;
+  TCamera camera;
+  App->ComputeCamera(camera);
+  EXPECT_FLOAT_EQ(App->Orbit.Pitch, -0.5f) << "a camera above the ground keeps its pitch";
+  EXPECT_GT(camera.Y, float(App->HeightMap->GetHeight(camera.X, camera.Z)));
+
+  App->Orbit.Y = -60000;  // far under the island: no pitch lifts the camera out
+  App->ComputeCamera(camera);
+  EXPECT_GE(App->Orbit.Pitch, -85 * std::numbers::pi_v<float> / 180 - 1e-5f);
+  EXPECT_LT(App->Orbit.Pitch, -1.4f);
 }
 
 TEST_F(RCAppTest, ADemoGameIsPlayedToItsEndAndTheNextGameStarts) {

@@ -13,6 +13,7 @@
 #include "engine/input/input_events.h"
 #include "engine/input/key_codes.h"
 #include "engine/app/engine_commands.h"
+#include "basics/run_counters.h"
 #include "basics/temp_container.h"
 #include "game/game_commands.h"
 #include "game/game_world.h"
@@ -95,6 +96,7 @@ void TRCApp::ProcessWorldEvents(TCommandQueue& queue) {
         break;
       }
       case game_command::ExplosionStarted:
+        ++RunCounters.Explosions;
         Shake(kShakeFrames, command.Single(0));
         if (command.Single(0) > kFlashStrength && Hud) Hud->ShowFlash();
         break;
