@@ -89,6 +89,8 @@ TEST_F(Napalm, ABlobDealsItsDamageWhereItLiesOncePerTurnCycleForItsTurnsBurning)
     World.TurnCycle = 1;
     TNapalm* blob = Blob({3300, kGround, 0}, c.TurnsBurning, 40, shooter);
     blob->Distance = 6000;
+    // Its damage ammunition is a template, never a live shell of its own.
+    EXPECT_EQ(blob->Child(0)->Flags & (item_flag::Visible | item_flag::Processed), 0);
     std::vector<int32_t> damages;
     for (int32_t cycle = 0; cycle < 4; ++cycle) {
       const int32_t before = victim->Health;
