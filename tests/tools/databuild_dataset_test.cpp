@@ -4,6 +4,7 @@
 // and a second build leaves every file as it was.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -20,9 +21,13 @@
 #include "engine/gui/gui.h"
 #include "engine/app/config.h"
 #include "engine/app/default_settings.h"
+#include "engine/gui/editor.h"
 #include "engine/gui/messages_list.h"
+#include "engine/gui/panels.h"
 #include "engine/gui/slider.h"
+#include "engine/gui/table.h"
 #include "engine/gui/text_items.h"
+#include "engine/gui/text_list.h"
 #include "engine/gui/zooming_message.h"
 #include "engine/render/material.h"
 #include "engine/render/dx8_renderer.h"
@@ -280,6 +285,93 @@ TEST_F(DataSet, StartSceneGUIHasTheHudWithAnIconAndANameForEveryAmmunition) {
   }
   EXPECT_GE(icons, size_t(count));
   EXPECT_GE(icons, 19u);
+}
+
+// The game's own screens: each hidden and found by its name; the shop with an
+// item, an icon and a description for every ammunition in the weapons' order;
+// result tables whose number columns sort as numbers; the game options' player
+// slots found once only, so that a setting and its widget are one item.
+TEST_F(DataSet, StartSceneGUIHasTheGameScreensWithTheItemsTheGameFills) {
+  LoadScene(*Out / "rcssaver.vsd");
+  auto* gui = dynamic_cast<TGUI*>(World->FindItem("GUI", false));
+  ASSERT_NE(gui, nullptr);
+  for (const char* screen : {"Shop", "LevelResults", "GameResults", "OnlineResults", "CreateCampaign",
+                             "NetGameOptions", "NetGamePrepare", "VersionError", "Credits", "GameOptions"}) {
+    const TItem* item = gui->FindChild(screen, true);
+    ASSERT_NE(item, nullptr) << screen;
+    EXPECT_FALSE(item->Flags & item_flag::Visible) << screen;
+  }
+  for (const char* label : {"ShopMoney", "ShopCurrentPlayer", "ShopItemPrice", "ShopCount", "CampTotalLevelsValue",
+                            "MaxPlayersValue", "MapDesc"})
+    EXPECT_NE(dynamic_cast<TLabel*>(gui->FindChild(label, true)), nullptr) << label;
+  for (const char* list : {"CampList", "AMapsList", "CMapsList", "HostList", "NGPPlayerList", "NGPStatusList"})
+    EXPECT_NE(dynamic_cast<TList*>(gui->FindChild(list, true)), nullptr) << list;
+  for (const char* list : {"CampList", "AMapsList"})
+    EXPECT_TRUE(static_cast<TList*>(gui->FindChild(list, true))->OnChange) << list;
+  EXPECT_TRUE(dynamic_cast<TSlider*>(gui->FindChild("ShopCountSlider", true))->OnChange);
+  const auto* campaignName = dynamic_cast<TEditor*>(gui->FindChild("CampaignName", true));
+  ASSERT_NE(campaignName, nullptr);
+  EXPECT_EQ(campaignName->MaxLength, 31);
+  for (const char* frame : {"SellingPanel", "ShopHintFrame", "ShopDescFrame", "ShopBuyFrame"})
+    EXPECT_NE(dynamic_cast<TGUIItem*>(gui->FindChild(frame, true)), nullptr) << frame;
+  for (const char* button : {"StartGameBut", "NewCampaignBut", "DelCampaignBut", "NextLevelBut", "ReplayBut",
+                             "AgainBut", "CampaignAddBut", "CampaignDeleteBut", "CampaignDoneBut", "LRPlayers",
+                             "LRTitleKills", "LRTitleScore", "GRPlayers", "GRTitleKills", "GRTitleScore",
+                             "ShopCountIncBut", "ShopCountDecBut", "ShopMaxBut", "ShopBuyBut", "ShopOKBut",
+                             "VErrorQuit", "HomeLink", "JoinBut"}) {
+    auto* item = dynamic_cast<TGUIItem*>(gui->FindChild(button, true));
+    ASSERT_NE(item, nullptr) << button;
+    EXPECT_TRUE(item->OnClick) << button;
+  }
+
+  for (const char* name : {"LevelResultsTable", "GameResultsTable", "OnlineResultsTable"}) {
+    auto* table = dynamic_cast<TTable*>(gui->FindChild(name, true));
+    ASSERT_NE(table, nullptr) << name;
+    ASSERT_EQ(table->ColumnCount, 3) << name;
+    // The score column sorts 900 below 1450, not above it as text would.
+    table->SetText("A\\&B^/0\\&1^/900\\&1450");
+    table->Sort(2, false);
+    EXPECT_EQ(table->Column(0)->Item(0), "B") << name;
+    EXPECT_EQ(table->Column(1)->SortAs, sort_as::Integer) << name;
+  }
+
+  // Each slot's widgets once in the whole GUI, on the game options screen.
+  const TItem* options = gui->FindChild("GameOptions", true);
+  for (int32_t slot = 1; slot <= 8; ++slot) {
+    const std::string prefix = "Player0" + std::to_string(slot);
+    for (const char* suffix : {"Name", "AI", "Status"}) {
+      TItems found;
+      EXPECT_EQ(gui->FindChildren(prefix + suffix, found), 1) << prefix + suffix;
+      EXPECT_NE(options->FindChild(prefix + suffix, true), nullptr) << prefix + suffix;
+    }
+    EXPECT_NE(dynamic_cast<TEditor*>(options->FindChild(prefix + "Name", true)), nullptr);
+    const auto* status = dynamic_cast<TSwitchLabel*>(options->FindChild(prefix + "Status", true));
+    ASSERT_NE(status, nullptr);
+    EXPECT_GE(status->VariantCount, 1);
+  }
+
+  auto& game = static_cast<TGameWorld&>(*World);
+  for (const char* weapon : {"Standard gun", "Energy gun", "Rocket launcher"}) ASSERT_GE(game.AddWeaponTemplate(weapon), 0);
+  const auto* descriptions = dynamic_cast<TSwitchLabel*>(gui->FindChild("ShopItemDesc", true));
+  ASSERT_NE(descriptions, nullptr);
+  int32_t weaponIndex = 0, ammoIndex = 0, count = 0;
+  for (; const TACAmmo* ammo = game.GetAmmoByIndex(count, weaponIndex, ammoIndex); ++count) {
+    char name[24];
+    std::snprintf(name, sizeof name, "ShopItem%02d", count);
+    const auto* item = dynamic_cast<TGUIItem*>(gui->FindChild(name, true));
+    ASSERT_NE(item, nullptr) << name;
+    EXPECT_TRUE(item->OnClick && item->OnMouseIn && item->OnMouseOut) << name;
+    const auto* icon = dynamic_cast<TPanel*>(item->FindChild("IconPanel", true));
+    ASSERT_NE(icon, nullptr) << name;
+    EXPECT_GT(icon->LastFrame, ammo->UVFrame) << name << ": the icon sheet has the ammunition's frame";
+    for (const char* label : {"Price", "Count"}) EXPECT_NE(dynamic_cast<TLabel*>(item->FindChild(label, true)), nullptr);
+    // The description of an ammunition opens with its name.
+    ASSERT_LT(count, descriptions->VariantCount);
+    EXPECT_NE(descriptions->Variants[size_t(count)].find(">" + ammo->Name + "^"), std::string::npos)
+        << descriptions->Variants[size_t(count)];
+  }
+  EXPECT_EQ(count, 19);
+  EXPECT_EQ(descriptions->VariantCount, count);
 }
 
 TEST_F(DataSet, LevelsHaveIslandTerrainAndTankPlaces) {

@@ -110,3 +110,40 @@ TEST_F(OutputFolderTest, GUIPartFilesAddTheirItemsWithTheirOwnAndTheGUIsStyles) 
     EXPECT_NE(std::string(error.what()).find("gui_more.json.items[0]"), std::string::npos) << error.what();
   }
 }
+
+// A text written as a list of entries (a switch label's variants, a list's rows)
+// reaches the scene as one text, joined by the separator the widgets split at;
+// the other properties and members stay as written.
+TEST_F(OutputFolderTest, GUITextListsAreJoinedIntoOneText) {
+  fs::create_directories(Root);
+  std::ofstream(Root / "gui.json") << R"({"styles": {"Kinds": {"class": "TSwitchLabel", "properties": {"Text": ["A", "B"]}}},
+    "gui": {"class": "TGUI", "name": "GUI", "children": [
+      {"style": "Kinds", "name": "FromStyle", "properties": {"Top": 3}},
+      {"style": "Kinds", "name": "Own", "properties": {"Text": ["Off", " ", "Human"], "Top": 4}},
+      {"class": "TLabel", "name": "Plain", "properties": {"Text": "One"}}]}})";
+  const TJsonValue gui = GUIItemJson(Root / "gui.json");
+  const std::vector<TJsonValue>& children = gui.Find("children")->Elements();
+  ASSERT_EQ(children.size(), 3u);
+  const struct {
+    const char* Text;
+    double Top;
+  } expected[] = {{"A\\&B", 3}, {"Off\\& \\&Human", 4}, {"One", 0}};
+  for (size_t i = 0; i < children.size(); ++i) {
+    const TJsonValue* properties = children[i].Find("properties");
+    ASSERT_TRUE(properties->Find("Text")->IsString()) << i;
+    EXPECT_EQ(properties->Find("Text")->String(), expected[i].Text);
+    if (expected[i].Top != 0) {
+      EXPECT_EQ(properties->Find("Top")->Number(), expected[i].Top);
+    }
+  }
+  EXPECT_EQ(children[1].Find("class")->String(), "TSwitchLabel");
+
+  std::ofstream(Root / "gui_more.json") << R"({"items": [{"class": "TLabel", "properties": {"Text": ["A", 2]}}]})";
+  try {
+    GUIItemJson(Root / "gui.json");
+    ADD_FAILURE() << "a text entry that is a number builds";
+  } catch (const EBuildError& error) {
+    EXPECT_NE(std::string(error.what()).find("gui_more.json.items[0].properties.Text[1]"), std::string::npos)
+        << error.what();
+  }
+}

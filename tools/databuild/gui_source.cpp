@@ -31,6 +31,28 @@ TJsonValue Merged(const TJsonValue& Base, const TJsonValue& Item) {
   return result;
 }
 
+// A "Text" written as a list of entries becomes the one text lists and switch
+// labels split again: the entries joined by "\\&".
+TJsonValue WithJoinedText(const TJsonValue& Item, const std::string& Path) {
+  const TJsonValue* properties = Item.Find("properties");
+  const TJsonValue* text = properties && properties->IsObject() ? properties->Find("Text") : nullptr;
+  if (!text || !text->IsArray()) return Item;
+  std::string joined;
+  for (size_t i = 0; i < text->Elements().size(); ++i) {
+    const TJsonValue& entry = text->Elements()[i];
+    if (!entry.IsString()) throw EBuildError(Path + ".properties.Text[" + std::to_string(i) + "]: expected a text");
+    if (i > 0) joined += "\\&";
+    joined += entry.String();
+  }
+  TJsonValue rebuiltProperties = TJsonValue::Object();
+  for (const auto& [name, value] : properties->Members())
+    rebuiltProperties.Set(name, name == "Text" ? TJsonValue(joined) : value);
+  TJsonValue rebuilt = TJsonValue::Object();
+  for (const auto& [name, member] : Item.Members())
+    rebuilt.Set(name, name == "properties" ? rebuiltProperties : member);
+  return rebuilt;
+}
+
 TJsonValue Styled(const TSourceObject& Styles, const TJsonValue& Item, const std::string& Path, int Depth) {
   if (!Item.IsObject()) throw EBuildError(Path + ": expected an item");
   TJsonValue item = Item;
@@ -41,6 +63,7 @@ TJsonValue Styled(const TSourceObject& Styles, const TJsonValue& Item, const std
     const TJsonValue base = Styled(Styles, *Styles.Member(style->String()), Styles.PathOf(style->String()), Depth + 1);
     item = Merged(base, Item);
   }
+  item = WithJoinedText(item, Path);
   if (const TJsonValue* children = item.Find("children")) {
     if (!children->IsArray()) throw EBuildError(Path + ".children: expected an array of items");
     TJsonValue list = TJsonValue::Array();
