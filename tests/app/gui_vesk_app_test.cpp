@@ -330,8 +330,8 @@ TEST_F(GUIAppTest, EveryScreenOfTheDataSetOpensAndClosesWithTheMouse) {
               {"Detail", gui_state::VideoOptions},         {"VideoOptionsOK", gui_state::Options},
               {"MenuAudioOptions", gui_state::AudioOptions}, {"Return", gui_state::Options},
               {"MenuPlayerOptions", gui_state::PlayerOptions}, {"PlayerOptionsOK", gui_state::Options},
-              {"MenuGameOptions", gui_state::GameOptions},   {"Return", gui_state::Options},
-              {"MenuBut", gui_state::MainMenu},            {"MenuHighScores", gui_state::HighScores},
+              {"MenuGameOptions", gui_state::GameOptions},   {"Return", gui_state::MainMenu},
+              {"MenuHighScores", gui_state::HighScores},
               {"HighScoresOK", gui_state::MainMenu},       {"MenuInfo", gui_state::Info},
               {"InfoOK", gui_state::MainMenu}};
   for (const auto& step : walk) {

@@ -19,62 +19,9 @@
 #include "game/game_world.h"
 #include "game/levels/campaigns.h"
 #include "game/tank.h"
-#include "game_start_scene.h"
+#include "rc_app_fixture.h"
 
 namespace {
-
-constexpr const char* kTitle = "Raze a Cove Screensaver";
-
-class RCAppTest : public testing::Test {
- protected:
-  RCAppTest() : Before_(std::filesystem::current_path()), Writer(Data.Path()) {
-    Writer.WriteEngineFiles();
-    std::filesystem::current_path(Data.Path());
-    WriteGameStartScene("rcssaver.vsd",
-                        {{"MessageTexts", "%% is out of ammo\\&%% destroyed by %%\\&%% wins"},
-                         {"AINamesMedium", "Ada\\&Bo"}},
-                        {{"TZoomingMessage", "AdvText"}, {"TLabel", "WindLabel"}, {"TMessagesList", "GameMessages"}});
-    System.Environment["XDG_CONFIG_HOME"] = Data.Path().string();
-    System.FoldersWritable = false;
-  }
-  ~RCAppTest() override {
-    App.reset();
-    Starter.reset();
-    std::filesystem::current_path(Before_);
-  }
-
-  void Start(std::vector<std::string> arguments) {
-    App.reset();
-    arguments.insert(arguments.begin(), "/usr/bin/rcssaver");
-    Starter = std::make_unique<TScreenSaverStarter>(System, kTitle, AppWindowProc, ReadCommandLine(arguments, ""));
-    Starter->AppName = "rcssaver";
-    TEnginePlatform platform;
-    platform.Graphics = [](TWindowHandle) { return std::make_unique<TFakeGraphicsSystem>(); };
-    App = std::make_unique<TRCApp>(kTitle, Starter.get(), platform);
-    App->Create();
-  }
-
-  // A press and a release, a frame each.
-  void Press(uint8_t key) {
-    System.SetKey(key, true);
-    App->Step();
-    System.SetKey(key, false);
-    App->Step();
-  }
-
-  int32_t Tanks() const { return int32_t(App->GameWorld()->Tanks.size()); }
-
-  TTempFolder Data;
-  TFakeWindowSystem System;
-  std::unique_ptr<TScreenSaverStarter> Starter;
-  std::unique_ptr<TRCApp> App;
-
- private:
-  std::filesystem::path Before_;
-
- protected:
-  TDataSetWriter Writer;
-};
 
 TEST_F(RCAppTest, TheFirstRandomLevelOfOneOrTwoLevelFilesIsTheFirstAndTheWorldSpansTheMap) {
   Writer.WriteLevel(1, "Cove", 3, 4);

@@ -113,6 +113,10 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments,
       windowId = ParseWindowId(value);
       if (windowId == 0) line.Error = "-window-id needs a window id (decimal or 0x hexadecimal)";
       ++i;
+    } else if (argument == "--play") {
+      line.Play = plainWindow = true;
+    } else if (argument == "--fullscreen") {
+      line.FullScreen = true;
     } else if (argument == "-fps" || argument == "--fps") {
       line.ShowFps = true;
     } else if (argument == "-root" || argument == "--root") {
@@ -128,6 +132,7 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments,
   // The last frame is known only when the run has a length.
   if (!line.Screenshot.empty() && line.Frames == 0)
     line.Error = "--screenshot needs --frames N (it writes the last frame of the run)";
+  if (line.FullScreen && !line.Play) line.Error = "--fullscreen goes with --play (a saver is full screen already)";
   if (!line.Error.empty()) return line;
 
   // Only the letter after the first character of the first argument counts: "/s",
@@ -169,10 +174,13 @@ std::string CommandLineHelp(const std::string& programName) {
          "  -window           an ordinary window\n"
          "  -fps              show the frame rate (F2 shows or hides it in a window)\n"
          "Developer options:\n"
+         "  --play            play the game yourself from its main menu, in a window\n"
+         "  --fullscreen      with --play: full screen\n"
          "  --windowed [WxH]  an ordinary window, 800x600 unless a size is given\n"
          "  --frames N        stop after N frames\n"
          "  --data DIR        the installation folder holding the data files\n"
-         "  --level ID        show the level with that identifier or number (levels/*.rcl)\n"
+         "  --level ID        play the first game on the level with that identifier or\n"
+         "                    number (levels/*.rcl)\n"
          "  --scene F         show the scene file F (showcase/*.vsd: the effects) with\n"
          "                    the orbit camera instead of a level\n"
          "  --screen NAME     open that GUI screen at start (MainMenu, Options,\n"

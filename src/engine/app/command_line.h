@@ -34,6 +34,8 @@ struct TCommandLine {
   int32_t MaxFps = -1;  // --max-fps N: the frame-rate limit (0 none); -1 when not given
   std::string Stats;    // --stats FILE.json: the run statistics written at the end
   bool ShowFps = false;  // -fps (XScreenSaver's switch): the frame-rate label shown from the start
+  bool Play = false;        // --play: a person plays, from the main menu, in an ordinary window
+  bool FullScreen = false;  // --fullscreen: with --play, the window fills the screen
   bool Help = false;
   std::string Error;  // non-empty when the command line cannot be used
 };

@@ -44,7 +44,7 @@ std::span<const int32_t> BitList(int32_t Bit) {
 
 }  // namespace
 
-int64_t InventoryValue(TPlayer& Player, const TGameWorld& World, uint32_t Bits) {
+int64_t InventoryValue(const TPlayer& Player, const TGameWorld& World, uint32_t Bits) {
   int64_t value = 0;
   for (int32_t bit = 0; bit < 6; ++bit) {
     if (!(Bits & (1u << bit))) continue;

@@ -17,7 +17,7 @@ constexpr uint32_t All = 63;
 }  // namespace shop_bits
 
 // The price of the player's ammunition of the categories whose bits are set.
-int64_t InventoryValue(TPlayer& Player, const TGameWorld& World, uint32_t Bits);
+int64_t InventoryValue(const TPlayer& Player, const TGameWorld& World, uint32_t Bits);
 // An ammunition of the category (1 .. 5) that the shop shows, from a random
 // start in its list; -1 when none of the tries is shown in the shop.
 int32_t PickShopAmmo(TGameWorld& World, int32_t Category);

@@ -2,6 +2,7 @@
 #include "game/app/player_ammo.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/game_ammo.h"
 #include "game/game_world.h"
@@ -43,10 +44,14 @@ void TakeAmmoFromTank(TPlayer& Player, const TTank& Tank) {
   }
 }
 
-int32_t* PlayerAmmoCount(TPlayer& Player, const TGameWorld& World, int32_t GlobalIndex) {
+const int32_t* PlayerAmmoCount(const TPlayer& Player, const TGameWorld& World, int32_t GlobalIndex) {
   int32_t weapon = -1, ammo = 0;
   if (!World.GetAmmoByIndex(GlobalIndex, weapon, ammo) || weapon < 0 || size_t(weapon) >= Player.Ammo.size())
     return nullptr;
-  TIndArray& counts = Player.Ammo[size_t(weapon)];
+  const TIndArray& counts = Player.Ammo[size_t(weapon)];
   return ammo >= 0 && size_t(ammo) < counts.size() ? &counts[size_t(ammo)] : nullptr;
+}
+
+int32_t* PlayerAmmoCount(TPlayer& Player, const TGameWorld& World, int32_t GlobalIndex) {
+  return const_cast<int32_t*>(PlayerAmmoCount(std::as_const(Player), World, GlobalIndex));
 }

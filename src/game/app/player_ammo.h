@@ -18,4 +18,5 @@ void GiveAmmoToTank(const TPlayer& Player, TTank& Tank);
 // The tank's counts come back to the player.
 void TakeAmmoFromTank(TPlayer& Player, const TTank& Tank);
 // The player's count of the ammunition of that global index; null outside the lists.
+const int32_t* PlayerAmmoCount(const TPlayer& Player, const TGameWorld& World, int32_t GlobalIndex);
 int32_t* PlayerAmmoCount(TPlayer& Player, const TGameWorld& World, int32_t GlobalIndex);

@@ -11,6 +11,7 @@
 #include "engine/app/app_starter.h"
 #include "engine/app/config.h"
 #include "engine/app/default_settings.h"
+#include "engine/app/engine_commands.h"
 #include "engine/audio/dx8_audio_manager.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/screen.h"
@@ -98,7 +99,10 @@ void TRCApp::Create() {
   if (Starter->Terminated) return;
   Starter->Terminated = true;
   GameApp = this;
+  // In an ordinary window the menu opens over the demo; a saver has none.
   NoMainMenu = Options.Mode != TSaverMode::Window;
+  // A person plays: menus, the shop, human players, no demo.
+  if (Options.Play) DemoMode = NoMainMenu = AutoShop = RandomCampaignStart = false;
   if (!Options.Scene.empty()) {
     // An effect or any other scene on its own: no level, no game.
     if (!ShowScene(Options.Scene)) std::cerr << Name << ": the scene " << Options.Scene << " could not be read whole\n";
@@ -106,7 +110,14 @@ void TRCApp::Create() {
     return;
   }
   if (!CreateGame()) return;
-  if (!Options.Screen.empty()) OpenScreen(Options.Screen);
+  if (!Options.Screen.empty()) {
+    const uint32_t screen = StateOfScreen(Options.Screen);
+    if (screen != gui_state::Play)
+      SetState(screen);
+    else
+      OpenScreen(Options.Screen);
+  }
+  if (Options.Play && Options.FullScreen) Commands->Post(engine_command::ToggleFullScreen, 0, 0, 0);
   FPSTime = FrameTime;
   AdvertTime = FrameTime - (kAdvertPeriod - kFirstAdvert);
   Starter->Terminated = false;
@@ -124,8 +135,7 @@ bool TRCApp::CreateGame() {
     return false;
   }
   FailedLevels_.assign(Levels.size(), false);
-  ReadCampaigns(Campaigns);
-  SelectRandomCampaign();
+  LoadCampaigns();
   MinLogDistance = std::log(5000.0f);
   MaxLogDistance = std::log(50000.0f);
   CameraMode = 4;
@@ -145,12 +155,16 @@ bool TRCApp::CreateGame() {
     info->SetText(FillTemplate(info->Text, {kVersion}));
   ReadGameTexts();
   if (GUIRoot) Hud = std::make_unique<TGameHud>(*this, *GUIRoot, Players);
+  FillCampaignList();
+  SelectRandomCampaign();
   AdvertMessage = dynamic_cast<TZoomingMessage*>(FindGUIItem("AdvText"));
   SettingsToWidgets();
   ApplySettings();
   TOption speed;
   Config->GetOption("CameraControlSpeed", speed);
   CameraButtonSpeed = std::clamp(std::atoi(speed.Value.c_str()), 0, 1000);
+  // The mouse ends a saver: its camera buttons are for an ordinary window.
+  if (Hud) Hud->ShowCameraButtons(CameraButtonSpeed != 0 && Options.Mode == TSaverMode::Window);
   // -fps shows the frame rate from the start.
   if (Options.ShowFps) ShowItem(kFpsLabel);
 
@@ -170,9 +184,14 @@ bool TRCApp::CreateGame() {
     PlayerCount = std::clamp(Levels[size_t(level)].MaxPlayers, kMinPlayers, kPlayerSlots);
     game.SetRandomSeed(0, uint32_t(RandomBelow(kSeedLimit)), 1);
     NewGame();
-  } else {
+  } else if (DemoMode) {
     SetupPlayerSlots();
     StartCampaign();
+  } else {
+    // A person starts the games from the main menu, over a random island.
+    SetupPlayerSlots();
+    if (!StartRandomLevel()) StartPlayableLevel(-1);
+    if (!NoPlayableLevel_) SetState(gui_state::MainMenu);
   }
   if (!World->FindItem("WindLabel", true)) SetState(rc_state::VersionError);
   return !NoPlayableLevel_;
@@ -189,14 +208,9 @@ void TRCApp::ReadGameTexts() {
   MessageTexts = SplitText(text);
 }
 
-void TRCApp::SetState(uint32_t state) {
-  TGUIVeskApp::SetState(NoMainMenu && state == gui_state::MainMenu ? gui_state::Play : state);
-}
-
 void TRCApp::OnClick(TGUIItem* item) {
   TGUIVeskApp::OnClick(item);
-  if (!item) return;
-  if (item->Name == "NewGame" && !Levels.empty()) StartNextGame();
+  if (!item || OnGameClick(*item)) return;
   if (Hud) Hud->OnClick(*item);
 }
 

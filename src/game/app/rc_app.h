@@ -35,9 +35,14 @@ constexpr int32_t NextWeapon = 301;      // "]"
 
 // The game's GUI states beyond the engine's.
 namespace rc_state {
+constexpr uint32_t Shop = 100;
 constexpr uint32_t LevelResults = 101;
 constexpr uint32_t GameResults = 102;
-constexpr uint32_t VersionError = 106;  // the start scene is not the game's
+constexpr uint32_t NetGameOptions = 103;  // a placeholder: there is no network play
+constexpr uint32_t CreateCampaign = 104;
+constexpr uint32_t NetGamePrepare = 105;  // a placeholder
+constexpr uint32_t VersionError = 106;    // the start scene is not the game's
+constexpr uint32_t OnlineResults = 107;   // a placeholder
 }  // namespace rc_state
 
 class TRCApp : public TGUIVeskApp {
@@ -71,10 +76,14 @@ class TRCApp : public TGUIVeskApp {
   void CameraControl() override;
   // Follows the shells in flight and keeps the camera above the ground.
   void ComputeCamera(TCamera& camera) override;
-  // The main menu only outside the saver modes (NoMainMenu).
+  // The game's screens; no main menu with NoMainMenu and no shop screen with AutoShop.
   void SetState(uint32_t state) override;
-  // "NewGame" (the menu's button) starts a new game at once.
+  uint32_t BackState() override;
+  void HideScreens() override;
+  // The menus' and the shop's buttons, the HUD's aiming buttons.
   void OnClick(TGUIItem* item) override;
+  // Shop items hovered, the camera drag buttons, changed lists, sliders and player slots.
+  void OnGUIEvent(const TCommand& command) override;
   // Opens the setting of that name when it holds a web or mail address; nothing otherwise.
   void OpenLink(const std::string& name) override;
 
@@ -84,11 +93,27 @@ class TRCApp : public TGUIVeskApp {
   // A new random seed for the world, the selected campaign as the current
   // one, and a new game.
   void StartCampaign();
-  // Selects a random campaign and sets the player count from it.
+  // Selects a random campaign.
   void SelectRandomCampaign();
-  // Player count and current campaign from the selected campaign: a campaign
-  // whose maps name no level (or none at all) plays every level instead.
+  // The player count of the selected campaign (2 .. 8), the player slots of
+  // the game options enabled for it, and the start buttons when two play.
   void SetupPlayerSlots();
+  // The selected campaign; every level when none is selected or its maps name no level.
+  TCampaign SelectedOrEveryLevel() const;
+  // The kind a slot plays as in the next game: its switch (or setting), Human
+  // as Medium in demo mode, the empty choice as off.
+  int32_t SlotKind(int32_t slot);
+  // The shop's next player; true while a person shops on the "Shop" screen.
+  bool ShopStep();
+  // The level results (the tanks' kills and scores) or the game's, sorted by score.
+  void FillResults(const char* tableName, bool wholeGame);
+  // The installed campaign file, or the one this user's editor wrote.
+  void LoadCampaigns();
+  // Where the installation cannot be written, the user's own campaign file; false
+  // (the old file whole) when it cannot be written.
+  bool SaveCampaigns();
+  // The screen's state; Play for a name of no game screen.
+  uint32_t StateOfScreen(const std::string& name) const;
   // Starts the level with the taking-part players; false (reported once on
   // standard error) when it cannot be played: no scene, no "TankPlaces", fewer
   // than two places.
@@ -114,7 +139,8 @@ class TRCApp : public TGUIVeskApp {
   std::vector<std::string> MessageTexts;
   TLevels Levels;
   TCampaigns Campaigns;
-  int32_t SelectedCampaign = -1;  // in Campaigns; -1: every level
+  int32_t SelectedCampaign = -1;  // in Campaigns ("CampList"); -1: every level
+  TCampaign EditedCampaign;       // in the campaign editor
   int32_t CurrentLevel = -1;      // in Levels: the level last started
   TCampaign CurrentCampaign;
   int32_t CampaignMapIndex = -1;
@@ -146,7 +172,28 @@ class TRCApp : public TGUIVeskApp {
   // The held arrow keys steer a human-controlled tank.
   void SteerHumanTank();
   void MoveCameraByButtons();
+  bool OnGameClick(TGUIItem& item);
+  bool OnShopClick(TGUIItem& item);
+  void OnGUIChange(TGUIItem& item, int32_t value);
+  void FillCampaignList();
+  void FillLevelList();
+  void FillEditedMaps();
+  void FinishCampaign();
+  std::string UserCampaignFile() const;
+  // After the shop: play, and the tanks get their players' ammunition.
+  void FinishShopping();
+  TPlayer* ShoppingPlayer();
+  void OpenShop();
+  void FillShop();
+  void ShowShopDescription(int32_t index);
+  void HoverShopItem(const std::string& name, bool entered);
+  int32_t ShopIndexOf(const std::string& name) const;
+  int32_t AffordableCount();
+  void SetShopCount(int32_t count);
+
   std::vector<bool> FailedLevels_;  // reported once each
+  std::vector<int32_t> ListedLevels_;  // the levels of "AMapsList", by line
+  int32_t ShopSelected_ = -1, ShopCount_ = 0;
   bool NoPlayableLevel_ = false;    // no level at all could start: the program ends
 };
 

@@ -172,10 +172,14 @@ void TRCApp::ProcessGameCommands() {
     TTank* tank = game.CurrentTank;
     switch ((*Commands)[i].Code) {
       case rc_command::HomeLink:
-        // Space ends a saver; an ordinary window stays open.
-        if (Options.Mode == TSaverMode::Window) break;
-        Starter->Terminated = true;
-        OpenLink("Home");
+        // Space ends a saver; a person playing fires with it.
+        if (Options.Play) {
+          if (tank && tank->Controller == tank_controller::Human && !tank->Fired && GUIState == gui_state::Play)
+            tank->Fire();
+        } else if (Options.Mode != TSaverMode::Window) {
+          Starter->Terminated = true;
+          OpenLink("Home");
+        }
         break;
       case rc_command::AimClick:
         if (tank && tank->Controller == tank_controller::Human && !tank->Fired && !IsDragging() && !MouseOverGUI &&

@@ -11,6 +11,7 @@
 #include "engine/gui/screen.h"
 #include "engine/gui/text_items.h"
 #include "engine/terrain/hcn_map.h"
+#include "engine/gui/text_list.h"
 #include "game/app/auto_shop.h"
 #include "game/app/game_hud.h"
 #include "game/app/player_ammo.h"
@@ -32,24 +33,12 @@ std::string SlotName(int32_t slot, const char* suffix) {
 
 void TRCApp::SelectRandomCampaign() {
   SelectedCampaign = Campaigns.empty() ? -1 : RandomBelow(int32_t(Campaigns.size()));
-}
-
-void TRCApp::SetupPlayerSlots() {
-  // A campaign none of whose maps names a level would never start a level:
-  // every level is played instead.
-  const TCampaign* selected =
-      SelectedCampaign >= 0 && SelectedCampaign < int32_t(Campaigns.size()) ? &Campaigns[size_t(SelectedCampaign)] : nullptr;
-  if (selected && CampaignPlayers(Levels, *selected) > 0) {
-    CurrentCampaign = *selected;
-  } else {
-    CurrentCampaign = TCampaign{"", {}};
-    for (const TLevel& level : Levels) CurrentCampaign.Maps.push_back(level.Id);
-  }
-  PlayerCount = std::clamp(CampaignPlayers(Levels, CurrentCampaign), kMinPlayers, kPlayerSlots);
+  if (auto* list = dynamic_cast<TList*>(FindGUIItem("CampList"))) list->Select(SelectedCampaign);
 }
 
 void TRCApp::StartCampaign() {
   GameWorld()->SetRandomSeed(0, uint32_t(RandomBelow(kSeedLimit)), 1);
+  CurrentCampaign = SelectedOrEveryLevel();
   NewGame();
 }
 
@@ -81,16 +70,7 @@ void TRCApp::NewGame() {
       Config->GetOption(SlotName(slot, "Name"), name);
       player.Name = name.Value;
     }
-    player.Kind = player_kind::Off;
-    if (slot < PlayerCount) {
-      TOption kind;
-      Config->GetOption(SlotName(slot, "AI"), kind);
-      player.Kind = kind.Index;
-      if (auto* choice = dynamic_cast<TSwitchLabel*>(FindGUIItem(SlotName(slot, "AI")))) player.Kind = choice->VariantIndex;
-      if (DemoMode && player.Kind == tank_controller::Human) player.Kind = tank_controller::Medium;
-      if (player.Kind < player_kind::Off || player.Kind > tank_controller::Hard) player.Kind = player_kind::Off;
-      if (player.Kind == player_kind::Unset) player.Kind = player_kind::Off;
-    }
+    player.Kind = slot < PlayerCount ? SlotKind(slot) : player_kind::Off;
     ResetPlayerAmmo(player, game);
     player.Tank = nullptr;
   }
@@ -132,16 +112,9 @@ void TRCApp::NextLevel() {
   for (TPlayer& player : Players)
     if (player.TakesPart() && player.Tank) player.Tank->Controller = player.Kind;
   game.NewGame();
-  // Every player shops by itself; then the tanks get what their players own.
+  // The players shop in turn; then the tanks get what their players own.
   ShopPlayer = -1;
-  for (ShopPlayer = 0; ShopPlayer < PlayerCount; ++ShopPlayer) {
-    TPlayer& player = Players[size_t(ShopPlayer)];
-    if (player.Kind != player_kind::Off) AIShop(player, game);
-  }
-  SetState(gui_state::Play);
-  for (TPlayer& player : Players)
-    if (player.Tank) GiveAmmoToTank(player, *player.Tank);
-  World->Paused = false;
+  if (!ShopStep()) FinishShopping();
   // A new island: the view starts over its middle, from where it flies to the first tank.
   Orbit = TOrbit{};
   Orbit.Y = float(HeightMap->GetHeight(0, 0));
