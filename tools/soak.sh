@@ -8,8 +8,8 @@
 #      no sanitizer report, every game ending with a winner;
 #   3. the saver offscreen with --fixed-step for SOAK_FRAMES frames (default
 #      120000, an hour of game time) with --stats: no sanitizer report, its
-#      resident memory sampled every few seconds, the end within 10 MB of the
-#      level it reached after the first tenth of the run;
+#      resident memory sampled every few seconds, its median over the last
+#      tenth of the run within 10 MB of that over the second tenth;
 #   4. the kill test with SOAK_KILL_ROUNDS rounds per file (default 200);
 #   5. each fuzz harness for SOAK_FUZZ_SECONDS (default 600) through
 #      tools/fuzz.sh: no crash, hang or out-of-memory.
@@ -26,7 +26,7 @@ work=$out/soak
 . tools/sanitize_env.sh
 report=()
 failed=0
-note() { report+=("$1"); echo "soak: $1"; }
+note() { report+=("$*"); echo "soak: $*"; }
 fail() { note "FAILED: $1"; failed=1; }
 # Lines of sanitizer reports in a log.
 reports() { grep -cE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$1"; }
@@ -87,7 +87,7 @@ SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LD_PRELOAD=$preload \
 saver=$!
 saver_started=$(date +%s)
 while kill -0 "$saver" 2> /dev/null; do
-  rss=$(sed -n 's/^VmRSS: *\([0-9]*\).*/\1/p' "/proc/$saver/status" 2> /dev/null)
+  rss=$(sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\).*/\1/p' "/proc/$saver/status" 2> /dev/null)
   [ -n "$rss" ] && echo "$(($(date +%s) - saver_started)) $rss" >> "$work/saver_rss.txt"
   sleep 3
 done
@@ -95,12 +95,18 @@ wait "$saver"
 status=$?
 minutes=$(awk -v f="$frames" 'BEGIN { printf "%.1f", f * 0.03 / 60 }')
 samples=$(wc -l < "$work/saver_rss.txt" 2> /dev/null || echo 0)
+# The median of the samples from line $1 to line $2 (kB).
+median_rss() { sed -n "$1,$2p" "$work/saver_rss.txt" | cut -d' ' -f2 | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] + 0 }'; }
 if [ "$samples" -gt 0 ]; then
-  base=$(sed -n "$((samples / 10 + 1))p" "$work/saver_rss.txt" | cut -d' ' -f2)
-  last=$(tail -1 "$work/saver_rss.txt" | cut -d' ' -f2)
+  # Medians smooth the sanitizer's quarantine, which takes and gives back
+  # memory in large steps: the second tenth of the run against the last.
+  tenth=$(((samples + 9) / 10))
+  base=$(median_rss $((tenth + 1)) $((2 * tenth)))
+  last=$(median_rss $((samples - tenth + 1)) "$samples")
   peak=$(cut -d' ' -f2 "$work/saver_rss.txt" | sort -n | tail -1)
 else
   base=0 last=0 peak=0
+  fail "no resident memory sample of the saver"
 fi
 stats=$work/saver_stats.json
 [ -f "$stats" ] || : > "$stats"
@@ -110,8 +116,8 @@ saver_reports=$(reports "$work/saver.log")
 note "saver: $(json_number "$stats" frames) frames ($minutes minutes of game time) in $(json_number "$stats" wall_seconds) s," \
   "$(json_number "$stats" games_started) games started, $(json_number "$stats" games_finished) finished," \
   "$(json_number "$stats" levels_started) levels; fps mean $(json_number "$stats" fps_mean), 5th percentile" \
-  "$fps_p5 ($p5_ms ms a frame); resident memory $((base / 1024)) MB after the first tenth, $((last / 1024)) MB at" \
-  "the end, $((peak / 1024)) MB at the peak ($samples samples); $saver_reports sanitizer reports"
+  "$fps_p5 ($p5_ms ms a frame); resident memory (medians) $((base / 1024)) MB in the second tenth of the run," \
+  "$((last / 1024)) MB in the last, $((peak / 1024)) MB at the peak ($samples samples); $saver_reports sanitizer reports"
 [ "$status" -eq 0 ] || fail "the saver ended with status $status; see $work/saver.log"
 [ "$saver_reports" -eq 0 ] || fail "sanitizer reports in the saver"
 [ $((last - base)) -le 10240 ] || fail "the saver's resident memory grew by $(((last - base) / 1024)) MB"
