@@ -7,6 +7,7 @@
 
 #include "app_test_support.h"
 #include "data_set_fixture.h"
+#include "game_start_scene.h"
 #include "engine/pixels/pixel_image.h"
 #include "engine/pixels/png_file.h"
 #include "platform/gl/gl_offscreen_window.h"
@@ -22,6 +23,7 @@ TEST(FirstLightTest, TheProgramShowsAGeneratedLevelAndWritesItsLastFrame) {
   TDataSetWriter writer(data.Path());
   writer.WriteEngineFiles();
   writer.WriteLevel(1, "Cove", 11, 4);
+  WriteGameStartScene(writer.File("rcssaver.vsd"), {}, {{"TLabel", "WindLabel"}});
   writer.WriteLevel(2, "Other", 12, 4);
   const std::string shot = data.File("shot.png");
   const std::string command = "SDL_VIDEODRIVER=offscreen '" + std::string(RCSSAVER_PATH) + "' --data '" +

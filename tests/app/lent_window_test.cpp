@@ -13,6 +13,7 @@
 #include "app_test_support.h"
 #include "child_process.h"
 #include "data_set_fixture.h"
+#include "game_start_scene.h"
 #include "xvfb_server.h"
 
 namespace {
@@ -30,6 +31,7 @@ class LentWindowTest : public testing::Test {
     TDataSetWriter writer(Data.Path());
     writer.WriteEngineFiles();
     writer.WriteLevel(1, "Cove", 11, 4);
+    WriteGameStartScene(writer.File("rcssaver.vsd"), {}, {{"TLabel", "WindLabel"}});
   }
 
   // The saver on the test's server with the small data set; name names its output file.

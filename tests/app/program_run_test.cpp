@@ -8,6 +8,7 @@
 
 #include "app_test_support.h"
 #include "data_set_fixture.h"
+#include "game_start_scene.h"
 #include "platform/gl/gl_offscreen_window.h"
 
 namespace {
@@ -20,6 +21,7 @@ class ProgramRunTest : public testing::Test {
     TDataSetWriter writer(Data.Path());
     writer.WriteEngineFiles();
     writer.WriteLevel(1, "Cove", 11, 4);
+    WriteGameStartScene(writer.File("rcssaver.vsd"), {}, {{"TLabel", "WindLabel"}});
   }
 
   // The program's exit status; its standard output and error go to Output.

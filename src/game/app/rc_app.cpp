@@ -165,6 +165,10 @@ bool TRCApp::CreateGame() {
   CameraButtonSpeed = std::clamp(std::atoi(speed.Value.c_str()), 0, 1000);
   // The mouse ends a saver: its camera buttons are for an ordinary window.
   if (Hud) Hud->ShowCameraButtons(CameraButtonSpeed != 0 && Options.Mode == TSaverMode::Window);
+  // The credits' link leads nowhere until the "Home" setting holds an address.
+  TOption home;
+  Config->GetOption("Home", home);
+  if (!IsOpenableLink(home.Value)) HideItem("HomeLink");
   // -fps shows the frame rate from the start.
   if (Options.ShowFps) ShowItem(kFpsLabel);
 

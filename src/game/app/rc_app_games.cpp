@@ -115,13 +115,6 @@ void TRCApp::NextLevel() {
   // The players shop in turn; then the tanks get what their players own.
   ShopPlayer = -1;
   if (!ShopStep()) FinishShopping();
-  // A new island: the view starts over its middle, from where it flies to the first tank.
-  Orbit = TOrbit{};
-  Orbit.Y = float(HeightMap->GetHeight(0, 0));
-  Orbit.LogDistance = std::log(kGameLogDistance);
-  Orbit.Pitch = kGamePitch;
-  Transitioning = false;
-  UpdateCamera();
 }
 
 bool TRCApp::StartPlayableLevel(int32_t index) {
@@ -163,6 +156,13 @@ bool TRCApp::StartLevel(int32_t index) {
   if (result == TLevelStartResult::Started) {
     CurrentLevel = index;
     if (Hud) Hud->OnLevelStart();
+    // A new island: the view starts over its middle, from where it flies to the first tank.
+    Orbit = TOrbit{};
+    Orbit.Y = float(HeightMap->GetHeight(0, 0));
+    Orbit.LogDistance = std::log(kGameLogDistance);
+    Orbit.Pitch = kGamePitch;
+    Transitioning = false;
+    UpdateCamera();
     return true;
   }
   if (!FailedLevels_[size_t(index)]) {
