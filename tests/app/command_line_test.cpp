@@ -69,6 +69,13 @@ TEST(CommandLineTest, DeveloperOptions) {
   EXPECT_EQ(line.DataFolder, "/srv/data");
   EXPECT_EQ(line.Scene, "showcase/fire.vsd");
   EXPECT_TRUE(ReadCommandLine({"rcssaver", "--help"}, "").Help);
+
+  // A person plays in an ordinary window, which no key or mouse rule ends; full screen on request.
+  const TCommandLine play = ReadCommandLine({"rcssaver", "--play", "--fullscreen"}, "");
+  EXPECT_TRUE(play.Error.empty()) << play.Error;
+  EXPECT_TRUE(play.Play);
+  EXPECT_TRUE(play.FullScreen);
+  EXPECT_EQ(play.Mode, TSaverMode::Window);
 }
 
 TEST(CommandLineTest, FpsSwitchKeepsTheMode) {
