@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/fx/billboard.h"
+#include "game/rc_tree.h"
 #include "game_fixture.h"
 
 namespace {
@@ -109,6 +110,23 @@ TEST_F(Napalm, ABlobDealsItsDamageWhereItLiesOncePerTurnCycleForItsTurnsBurning)
     }
   }
   EXPECT_GT(shooter->Score, 0);
+}
+
+TEST_F(Napalm, ABurningBlobSetsBurningTheTreesItsBlastReaches) {
+  TItem* trees = World.AddItem(NewItem<TItem>("Trees", &World));
+  const auto tree = [&](float X) {
+    auto made = NewItem<TRCTree>("Tree", &World);
+    made->BurningTime = 100;
+    made->AddCollisionVolume(NewCollisionVolume(ckSphere, {0, 300, 0}, {200, 200, 200}));
+    made->SetPosition({X, kGround, 0});
+    return static_cast<TRCTree*>(trees->AddChild(std::move(made)));
+  };
+  TRCTree* near = tree(3400);
+  TRCTree* far = tree(5000);
+  Blob({3000, kGround, 0}, 2);
+  World.Tick();
+  EXPECT_TRUE(near->Burning);
+  EXPECT_FALSE(far->Burning);
 }
 
 TEST_F(Napalm, TheFlareFlickersWithinHalfAndTwiceItsSize) {
