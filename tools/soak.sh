@@ -38,12 +38,13 @@ started=$(date +%s)
 # Without the suite, only what the soak runs is built.
 targets=""
 [ "${SOAK_SUITE:-1}" = 0 ] && targets="rcsim rcssaver rctool data test_kill_write kill_writer"
-if SANITIZE_TARGETS=$targets tools/sanitize.sh "$out" > "$out.soak-build.log" 2>&1; then
+mkdir -p "$out"
+if SANITIZE_TARGETS=$targets tools/sanitize.sh "$out" > "$out/soak-build.log" 2>&1; then
   [ -n "$targets" ] && note "sanitizer build of what the soak runs made; suite not run (SOAK_SUITE=0)" ||
     note "sanitizer build and the whole suite passed"
 else
-  fail "make sanitize (see $out.soak-build.log)"
-  tail -30 "$out.soak-build.log"
+  fail "make sanitize (see $out/soak-build.log)"
+  tail -30 "$out/soak-build.log"
   [ -x "$out/rcsim" ] && [ -x "$out/rcssaver" ] || { printf '%s\n' "${report[@]}"; exit 1; }
 fi
 rm -rf "$work"
