@@ -63,6 +63,34 @@ TEST_F(HeadlessGames, ASeededGameIsTheSameTickForTick) {
   EXPECT_NE(a.Seed, b.Seed);
 }
 
+TEST_F(HeadlessGames, PlayersShopBeforeEachLevelWithTheMoneyTheyScored) {
+  Options.Levels = 3;
+  Options.MaxTicks = 20000;
+  TSimRunner runner;
+  std::string error;
+  ASSERT_TRUE(runner.Prepare(Options, error)) << error;
+  TSimGameResult game;
+  ASSERT_TRUE(runner.Play(0, game, error)) << error;
+  ASSERT_FALSE(game.Timeout);
+  EXPECT_EQ(game.Levels, 3);
+  ASSERT_EQ(game.Tanks.size(), 3u);
+  for (const TSimTankResult& tank : game.Tanks) {
+    int64_t spent = 0;
+    for (int64_t price : tank.Bought) spent += price;
+    EXPECT_GT(spent, 0) << "every player shops";
+    // Money only comes from points and only goes to the shop.
+    EXPECT_EQ(tank.Money, 5000 + tank.Score - spent);
+    EXPECT_GE(tank.Money, 0);
+  }
+  const std::string line = GameJsonLine(game);
+  TJsonValue value;
+  ASSERT_TRUE(ParseJson(line, value, error)) << error;
+  const TJsonValue& first = value.Find("tanks")->Elements()[0];
+  ASSERT_TRUE(first.Find("money") && first.Find("money")->IsNumber());
+  ASSERT_TRUE(first.Find("bought") && first.Find("bought")->IsArray());
+  EXPECT_EQ(first.Find("bought")->Elements().size(), 6u);
+}
+
 TEST_F(HeadlessGames, EachGameIsOneJsonLineAndTheSummaryAnother) {
   Options.Players = 2;
   TSimRunner runner;

@@ -11,6 +11,8 @@
 #include "engine/terrain/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "engine/world/json_fields.h"
+#include "game/app/auto_shop.h"
+#include "game/app/player_ammo.h"
 #include "game/game_ammo.h"
 #include "game/game_commands.h"
 #include "game/game_world.h"
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr const char* kTimedTankClass = "TSimTank";
+constexpr int32_t kStartMoney = 5000;  // as in the game
 
 using TSteadyClock = std::chrono::steady_clock;
 
@@ -217,28 +220,86 @@ bool TSimGame::Start(std::string& Error) {
   for (int32_t index = 0; const TACAmmo* ammo = world.GetAmmo(index); ++index) Result.AmmoNames.push_back(ammo->Name);
   Result.Ammo.resize(Result.AmmoNames.size());
 
-  for (size_t i = 0; i < Arena.Places.size(); ++i) {
-    auto* tank = dynamic_cast<TSimTank*>(world.AddTank(0, Arena.Places[i]));
-    if (!tank) {
-      Error = "the tank template is not a tank";
-      return false;
-    }
-    tank->Controller = ControllerOf(Options.AI, int32_t(i), Result.Seed);
-    tank->PlanTimes = &Result.PlanMicroseconds;
-    tank->Ammo = &Result.Ammo;
-    Tanks.push_back(tank);
+  if (!dynamic_cast<TSimTank*>(TankTemplate.get())) {
+    Error = "the tank template is not a tank";
+    return false;
   }
-  world.NewGame();
+  Players.resize(Arena.Places.size());
+  Totals.resize(Arena.Places.size());
+  for (size_t i = 0; i < Players.size(); ++i) {
+    Players[i].Kind = ControllerOf(Options.AI, int32_t(i), Result.Seed);
+    Players[i].Money = kStartMoney;
+    ResetPlayerAmmo(Players[i], world);
+  }
+  StartLevel();
   return true;
 }
 
+void TSimGame::StartLevel() {
+  TSimWorld& world = *World_;
+  ++Result.Levels;
+  LevelStartTick = world.TickCount;
+  for (size_t i = 0; i < Players.size(); ++i) {
+    TPlayer& player = Players[i];
+    int64_t before[6];
+    for (uint32_t bit = 0; bit < 6; ++bit) before[bit] = InventoryValue(player, world, 1u << bit);
+    AIShop(player, world);
+    for (uint32_t bit = 0; bit < 6; ++bit)
+      Totals[i].Bought[bit] += std::max<int64_t>(0, InventoryValue(player, world, 1u << bit) - before[bit]);
+    auto* tank = dynamic_cast<TSimTank*>(world.AddTank(0, Arena.Places[i]));
+    if (!tank) continue;
+    tank->Controller = player.Kind;
+    tank->PlanTimes = &Result.PlanMicroseconds;
+    tank->Ammo = &Result.Ammo;
+    GiveAmmoToTank(player, *tank);
+    player.Tank = tank;
+    Tanks.push_back(tank);
+  }
+  world.NewGame();
+}
+
+void TSimGame::EndLevel() {
+  TSimWorld& world = *World_;
+  const TACAmmo* standard = world.GetAmmo(0);
+  const int64_t minimum = standard ? int64_t(standard->Price) * standard->DefaultCount : 0;
+  for (size_t i = 0; i < Tanks.size(); ++i) {
+    TSimTank& tank = *Tanks[i];
+    tank.CloseTurn();
+    TSimTankResult& total = Totals[i];
+    total.Score += tank.Score;
+    total.Kills += tank.Kills;
+    total.Shots += tank.Shots;
+    total.Hits += tank.Hits;
+    TPlayer& player = Players[i];
+    player.Money += tank.Score;
+    TakeAmmoFromTank(player, tank);
+    // A player left too poor for the standard shells starts over with the defaults.
+    if (InventoryValue(player, world, shop_bits::All) + player.Money < minimum) ResetPlayerAmmo(player, world);
+    player.Tank = nullptr;
+  }
+  // As a level start does: the groups go empty through a cleared world, the
+  // shells before the tanks that fired them.
+  std::unique_ptr<TItem> shells = world.RemoveItem(world.Shells), traces = world.RemoveItem(world.Traces);
+  for (TItem* group : {shells.get(), traces.get()})
+    while (group && group->ChildCount() > 0)
+      if (!group->RemoveChild(group->Child(group->ChildCount() - 1))) group->Children.pop_back();
+  Tanks.clear();
+  world.ClearWorld();
+  world.Shells = world.AddItem(std::move(shells));
+  world.Traces = world.AddItem(std::move(traces));
+  Map = MakeArenaMap(Arena);
+  Island->SetMap(Map.get());
+  world.Landscape = Island.get();
+}
+
 bool TSimGame::Step() {
-  if (Over || Result.Ticks >= Options.MaxTicks) return false;
+  if (Over || Result.Ticks - LevelStartTick >= Options.MaxTicks) return false;
   TSimWorld& world = *World_;
   // The clock moves by one tick length a frame, so that every frame runs one tick.
   Now += uint32_t(world.TickLength);
   world.Frame();
   Result.Ticks = world.TickCount;
+  bool levelOver = false;
   for (int32_t i = 0; i < world.Notifications.Count(); ++i) {
     const TCommand command = world.Notifications[i];
     switch (command.Code) {
@@ -258,13 +319,18 @@ bool TSimGame::Step() {
       }
       case game_command::Winner:
         Result.Winner = TankIndex(item_ref::Take(world, command.Args[0]));
-        Over = true;
+        Over = Result.Levels >= Options.Levels;
+        if (!Over) levelOver = true;
         break;
       default: break;
     }
   }
   world.Notifications.Reset();
-  return !Over && Result.Ticks < Options.MaxTicks;
+  if (levelOver) {
+    EndLevel();
+    StartLevel();
+  }
+  return !Over && Result.Ticks - LevelStartTick < Options.MaxTicks;
 }
 
 int32_t TSimGame::TankIndex(const TItem* Tank) const {
@@ -274,10 +340,13 @@ int32_t TSimGame::TankIndex(const TItem* Tank) const {
 
 TSimGameResult TSimGame::Finish() {
   Result.Timeout = !Over;
-  for (TSimTank* tank : Tanks) {
-    tank->CloseTurn();
-    Result.Tanks.push_back(
-        {tank->Controller, tank->Health, tank->Score, tank->Kills, tank->Shots, tank->Hits, tank->DestroyedBy});
+  for (size_t i = 0; i < Tanks.size(); ++i) {
+    TSimTank& tank = *Tanks[i];
+    tank.CloseTurn();
+    const TSimTankResult& before = Totals[i];
+    Result.Tanks.push_back({tank.Controller, tank.Health, before.Score + tank.Score, before.Kills + tank.Kills,
+                            before.Shots + tank.Shots, before.Hits + tank.Hits, tank.DestroyedBy,
+                            Players[i].Money + tank.Score, before.Bought});
   }
   const std::unique_ptr<THCNMap> start = MakeArenaMap(Arena);
   for (int32_t z = 0; z < Map->Depth; ++z)

@@ -3,12 +3,14 @@
 // until one tank is left or the tick limit is reached, with what each tank did.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "basics/json.h"
+#include "game/levels/player.h"
 #include "sim_arena.h"
 #include "sim_options.h"
 
@@ -34,6 +36,10 @@ struct TSimTankResult {
   int32_t Shots = 0;  // projectiles its weapons launched
   int32_t Hits = 0;   // of them, those that damaged another tank (a shot's sub-munitions count for it)
   int32_t DestroyedBy = -1;  // index of the tank whose shot destroyed it; -1 for none
+  int32_t Money = 0;         // the player's at the end
+  // Price of the ammunition the player bought, by shop group: the standard
+  // shell, then the categories 1 .. 5 (general, weak target, kill, dominant, weak self).
+  std::array<int64_t, 6> Bought{};
 };
 
 struct TSimGameResult {
@@ -41,7 +47,8 @@ struct TSimGameResult {
   uint32_t Seed = 0;
   int32_t Ticks = 0;
   int32_t Turns = 0;
-  int32_t Winner = -1;  // index into Tanks; -1 for none
+  int32_t Levels = 0;   // levels played
+  int32_t Winner = -1;  // index into Tanks, of the last level; -1 for none
   bool Timeout = false;
   int32_t Craters = 0;       // dug by the explosions
   int32_t CellsLowered = 0;  // terrain cells lower at the end than at the start
@@ -89,12 +96,21 @@ class TSimGame {
   const TSimData& Data;
   TSimGameResult Result;
   uint32_t Now = 0;  // the world's clock
+  int32_t LevelStartTick = 0;  // the world's tick count when the level began
   bool Over = false;
   std::unique_ptr<TSimWorld> World_;
   std::unique_ptr<THCNMap> Map;
   std::unique_ptr<TIslandLandcape> Island;
   std::unique_ptr<TTank> TankTemplate;
   std::vector<TSimTank*> Tanks;
+  std::vector<TPlayer> Players;  // one per place, kept from level to level
+  std::vector<TSimTankResult> Totals;  // by place: the levels before the current one
+
+  // The players shop, then get tanks on the places and a new game begins.
+  void StartLevel();
+  // The level's tanks counted into Totals and into their players' money and
+  // ammunition, then removed with the shells in flight; the island made anew.
+  void EndLevel();
 
   // The index of the tank among Tanks; -1 for none.
   int32_t TankIndex(const TItem* Tank) const;

@@ -6,9 +6,10 @@
 
 const char* const kSimUsage =
     "usage: rcsim [--terrain FILE.map | --island SEED [--shape NAME]] [--players N] [--ai easy|medium|hard|mix]\n"
-    "             [--games G] [--seed S] [--max-ticks T] [--gravity G] [--data DIR] [--json]\n"
+    "             [--games G] [--levels L] [--seed S] [--max-ticks T] [--gravity G] [--data DIR] [--json]\n"
     "Plays whole games of computer tanks without a window and reports how they went: the game's\n"
-    "templates come from DIR/templates, gravity and tick length from DIR/scene.json.\n";
+    "templates come from DIR/templates, gravity and tick length from DIR/scene.json. A game has L\n"
+    "levels (1 by default); before each the players buy ammunition with their money, as in the saver.\n";
 
 namespace {
 
@@ -66,6 +67,8 @@ bool ParseSimOptions(const std::vector<std::string>& Arguments, TSimOptions& Opt
       good = ParseAI(value, Options.AI);
     else if (name == "--games")
       good = ParseNumber<int32_t>(value, 1, 1000000, Options.Games);
+    else if (name == "--levels")
+      good = ParseNumber<int32_t>(value, 1, 100, Options.Levels);
     else if (name == "--seed")
       good = ParseNumber<uint32_t>(value, 0, UINT32_MAX, Options.Seed);
     else if (name == "--max-ticks")

@@ -15,8 +15,9 @@ struct TSimOptions {
   int32_t Players = 4;                      // --players, 2 to 8
   TSimAI AI = TSimAI::Mix;                  // --ai
   int32_t Games = 1;                        // --games
+  int32_t Levels = 1;                       // --levels: levels a game, the players shopping before each
   uint32_t Seed = 1;                        // --seed: game g plays with seed + g
-  int32_t MaxTicks = 20000;                 // --max-ticks: a game still running then ends as a timeout
+  int32_t MaxTicks = 20000;                 // --max-ticks: a level still running then ends the game as a timeout
   float Gravity = 0;                        // --gravity: units per tick, per tick, downwards; 0: the start scene's
   bool Json = false;                        // --json
   std::string DataFolder;                   // --data: the data sources (templates/ and scene.json)

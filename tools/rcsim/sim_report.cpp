@@ -2,6 +2,7 @@
 #include "sim_report.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "basics/json.h"
@@ -41,6 +42,13 @@ std::string AmmoJson(const std::vector<std::string>& Names, const std::vector<TS
   return json + "}";
 }
 
+// The price bought by shop group, in the order of TSimTankResult::Bought.
+std::string BoughtJson(const std::array<int64_t, 6>& Bought) {
+  std::string json = "[";
+  for (size_t i = 0; i < Bought.size(); ++i) json += (i ? ", " : "") + std::to_string(Bought[i]);
+  return json + "]";
+}
+
 }  // namespace
 
 TSimSummary Summarize(const std::vector<TSimGameResult>& Games) {
@@ -64,9 +72,13 @@ TSimSummary Summarize(const std::vector<TSimGameResult>& Games) {
       summary.Ammo[i].Shots += game.Ammo[i].Shots;
       summary.Ammo[i].Hits += game.Ammo[i].Hits;
     }
+    summary.Levels += game.Levels;
     for (const TSimTankResult& tank : game.Tanks) {
-      summary.Shots[LevelIndex(tank.Controller)] += tank.Shots;
-      summary.Hits[LevelIndex(tank.Controller)] += tank.Hits;
+      const int32_t level = LevelIndex(tank.Controller);
+      summary.Shots[level] += tank.Shots;
+      summary.Hits[level] += tank.Hits;
+      summary.Players[level] += game.Levels;
+      for (size_t i = 0; i < tank.Bought.size(); ++i) summary.Bought[level][i] += tank.Bought[i];
     }
   }
   summary.TicksPerSecond = seconds > 0 ? double(summary.Ticks) / seconds : 0;
@@ -91,7 +103,8 @@ std::string GameJsonLine(const TSimGameResult& Game) {
             "\", \"health\": " + std::to_string(tank.Health) + ", \"score\": " + std::to_string(tank.Score) +
             ", \"kills\": " + std::to_string(tank.Kills) + ", \"shots\": " + std::to_string(tank.Shots) +
             ", \"hits\": " + std::to_string(tank.Hits) + ", \"destroyed_by\": " +
-            (tank.DestroyedBy >= 0 ? std::to_string(tank.DestroyedBy) : "null") + "}";
+            (tank.DestroyedBy >= 0 ? std::to_string(tank.DestroyedBy) : "null") +
+            ", \"money\": " + std::to_string(tank.Money) + ", \"bought\": " + BoughtJson(tank.Bought) + "}";
   }
   return line + "], \"ammo\": " + AmmoJson(Game.AmmoNames, Game.Ammo) + "}";
 }
@@ -112,6 +125,15 @@ std::string SummaryJsonLine(const TSimSummary& Summary) {
             "\": " + Number(Rate(Summary.Hits[level], Summary.Shots[level]), 4);
     first = false;
   }
+  line += "}, \"bought_per_level\": {";
+  first = true;
+  for (int32_t level = 0; level < 3; ++level) {
+    if (Summary.Players[level] == 0) continue;
+    std::array<int64_t, 6> mean{};
+    for (size_t i = 0; i < mean.size(); ++i) mean[i] = Summary.Bought[level][i] / Summary.Players[level];
+    line += (first ? "\"" : ", \"") + std::string(kLevelNames[level]) + "\": " + BoughtJson(mean);
+    first = false;
+  }
   return line + "}, \"ammo\": " + AmmoJson(Summary.AmmoNames, Summary.Ammo) + "}}";
 }
 
@@ -127,6 +149,14 @@ std::string SummaryText(const TSimSummary& Summary) {
       text += std::string(kLevelNames[level]) + ": " + std::to_string(Summary.Hits[level]) + " hits of " +
               std::to_string(Summary.Shots[level]) + " shots (" +
               Number(100 * Rate(Summary.Hits[level], Summary.Shots[level]), 1) + " %)\n";
+  for (int32_t level = 0; level < 3; ++level) {
+    if (Summary.Players[level] == 0) continue;
+    text += std::string(kLevelNames[level]) + " players buy per level:";
+    const char* groups[] = {"standard", "general", "weak target", "kill", "dominant", "weak self"};
+    for (size_t i = 0; i < 6; ++i)
+      text += std::string(i ? ", " : " ") + groups[i] + " $" + std::to_string(Summary.Bought[level][i] / Summary.Players[level]);
+    text += "\n";
+  }
   for (size_t i = 0; i < Summary.AmmoNames.size() && i < Summary.Ammo.size(); ++i)
     text += "  " + std::to_string(i) + " " + Summary.AmmoNames[i] + ": " + std::to_string(Summary.Ammo[i].Hits) +
             " hits of " + std::to_string(Summary.Ammo[i].Shots) + " shots\n";

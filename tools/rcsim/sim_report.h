@@ -2,6 +2,7 @@
 // a short summary for people.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct TSimSummary {
   int64_t Shots[3] = {};
   int64_t Hits[3] = {};
   int32_t LongestGame = 0;  // ticks
+  int64_t Levels = 0;       // levels played
+  // By level: player-levels played, and the price they bought by shop group.
+  int64_t Players[3] = {};
+  std::array<int64_t, 6> Bought[3] = {};
   int64_t Craters = 0;
   int64_t CellsLowered = 0;
   // By global ammunition index, every game's shots summed.

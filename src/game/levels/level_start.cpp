@@ -8,6 +8,7 @@
 
 #include "basics/file_stream.h"
 #include "basics/run_counters.h"
+#include "engine/fx/particle_system.h"
 #include "engine/terrain/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "engine/world/scene_file.h"
@@ -85,6 +86,12 @@ TLevelStartResult StartLevel(TGameWorld& World, THCNMap& HeightMap, const TLevel
   }
 
   LoadScene(World, Level.SceneFile);
+  // The level's smoke and fire drift with the wind.
+  World.ClearWindAffected();
+  World.ForEachItem([&World](TItem& item) {
+    if (auto* system = dynamic_cast<TParticleSystem*>(&item)) World.AddWindAffected(system);
+    return false;
+  });
   for (std::unique_ptr<TItem>& item : kept)
     if (item) World.AddItem(std::move(item));
 
