@@ -230,7 +230,7 @@ void TRCApp::Step() {
     AdvertTime = FrameTime;
   }
   if (uint32_t(FrameTime - FPSTime) > kFpsPeriod) ShowFrameRate();
-  if (Hud) Hud->Frame();
+  if (Hud && GUIState == gui_state::Play) Hud->Frame();
 }
 
 void TRCApp::ShowFrameRate() {

@@ -82,6 +82,11 @@ void TRCApp::SetState(uint32_t state) {
   if (state == gui_state::MainMenu && NoMainMenu) state = gui_state::Play;
   if (state == rc_state::Shop && AutoShop) state = gui_state::Play;
   TGUIVeskApp::SetState(state);
+  // The sliders float over the tanks in play only: copies made later than the
+  // screens would draw over them.
+  if (Hud && state != gui_state::Play)
+    for (int32_t i = 0; i < TGameHud::kHealthSliders; ++i)
+      if (TSlider* slider = Hud->HealthSlider(i)) slider->Hide();
   for (const TGameScreen& screen : kGameScreens)
     if (screen.State == state) ShowItem(screen.Screen);
   switch (state) {
