@@ -4,8 +4,9 @@
 #   1. the whole test suite (make sanitize); SOAK_SUITE=0 only builds what
 #      the soak runs;
 #   2. SOAK_GAMES headless games (default 1000) of rcsim --ai mix in batches,
-#      on generated islands of every shape and on the terrains of the levels:
-#      no sanitizer report, every game ending with a winner;
+#      on generated islands of every shape and on the terrains of the levels,
+#      of one to three levels with shopping before each: no sanitizer report,
+#      every game ending with a winner;
 #   3. the saver offscreen with --fixed-step for SOAK_FRAMES frames (default
 #      120000, an hour of game time) with --stats: no sanitizer report, its
 #      resident memory sampled every few seconds, its median over the last
@@ -57,20 +58,21 @@ played=0 winners=0 timeouts=0 game_reports=0 batch=0
 while [ "$played" -lt "$games" ]; do
   count=$((games - played < 25 ? games - played : 25))
   players=$((2 + batch % 5))
+  levels=$((1 + batch % 3))
   if [ $((batch % 2)) -eq 0 ] || [ ! -e "${terrains[0]}" ]; then
     where=(--island $((batch + 1)) --shape "${shapes[$((batch / 2 % ${#shapes[@]}))]}")
   else
     where=(--terrain "${terrains[$((batch / 2 % ${#terrains[@]}))]}")
   fi
   log=$work/games_$batch
-  "$out/rcsim" --ai mix --json --games "$count" --seed $((batch * 1000 + 1)) --players "$players" "${where[@]}" \
-    > "$log.out" 2> "$log.err"
+  "$out/rcsim" --ai mix --json --games "$count" --levels "$levels" --seed $((batch * 1000 + 1)) \
+    --players "$players" "${where[@]}" > "$log.out" 2> "$log.err"
   status=$?
   found=$(reports "$log.err")
   game_reports=$((game_reports + found))
   won=$(grep -o '"summary": {"games": [0-9]*, "winners": [0-9]*' "$log.out" | sed 's/.*: //')
   if [ "$status" -ne 0 ] || [ -z "$won" ]; then
-    fail "rcsim batch $batch (${where[*]}, $players players) ended with status $status; see $log.err"
+    fail "rcsim batch $batch (${where[*]}, $players players, $levels levels) ended with status $status; see $log.err"
   fi
   played=$((played + count))
   winners=$((winners + ${won:-0}))
