@@ -29,7 +29,7 @@ class RCAppTest : public testing::Test {
     items.insert(items.end(), GUIItems.begin(), GUIItems.end());
     WriteGameStartScene("rcssaver.vsd",
                         {{"MessageTexts", "%% is out of ammo\\&%% destroyed by %%\\&%% wins"},
-                         {"AINamesMedium", "Ada\\&Bo"}},
+                         {"AINamesMedium", "Ada\\&Bo"}, {"InfoVersion", "Version %%"}},
                         items);
     System.Environment["XDG_CONFIG_HOME"] = Data.Path().string();
     System.FoldersWritable = false;

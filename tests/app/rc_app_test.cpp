@@ -37,6 +37,9 @@ TEST_F(RCAppTest, TheFirstRandomLevelOfOneOrTwoLevelFilesIsTheFirstAndTheWorldSp
   EXPECT_EQ(extent.Z, 8192);
   ASSERT_NE(App->World->Landscape, nullptr);
   EXPECT_EQ(App->World->Landscape->Map, App->HeightMap.get());
+  std::string version;
+  App->GetItemText("InfoVersion", version);
+  EXPECT_EQ(version, "Version 1.0ss");
 
   Writer.WriteLevel(2, "Reef", 5, 4);
   Start({"--windowed", "--fixed-step"});
