@@ -1,5 +1,6 @@
 #include "basics/atomic_file.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -41,6 +42,25 @@ std::string CreateTempSibling(const fs::path& target) {
   throw EInOutError("Cannot create a temporary file beside " + target.string());
 }
 
+// A writer killed between creating its temporary file and renaming it leaves
+// the file behind. Siblings named like ours and untouched for a while are such
+// leftovers: a writer still at work has touched its file within that time.
+void RemoveStaleSiblings(const fs::path& target) {
+  constexpr auto kStaleAge = std::chrono::minutes(10);
+  const std::string prefix = target.filename().string() + ".tmp";
+  std::error_code error;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator entry(target.parent_path(), error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
+      continue;
+    std::error_code ignored;
+    const auto written = fs::last_write_time(entry->path(), ignored);
+    if (!ignored && now - written > kStaleAge) fs::remove(entry->path(), ignored);
+  }
+}
+
 }  // namespace
 
 TAtomicFile::TAtomicFile(const std::string& fileName)
@@ -73,6 +93,7 @@ int TAtomicFile::Commit() {
   if (error) return kStatusWriteFailed;
   Committed_ = true;
   SyncFolder(fs::path(FileName_).parent_path());
+  RemoveStaleSiblings(FileName_);
   return kStatusOk;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "basics/atomic_file.h"
@@ -118,4 +119,24 @@ TEST(AtomicFile, ReplacesOnlyOnSuccessAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 
   EXPECT_EQ(WriteFileAtomically(folder.File("no/such/folder"), writeThenFail), kStatusWriteFailed);
+}
+
+TEST(AtomicFile, ASuccessfulWriteRemovesTheLeftoversOfKilledWritersOnly) {
+  TTempFolder folder;
+  const std::string target = folder.File("data.bin");
+  const auto now = std::filesystem::file_time_type::clock::now();
+  const struct {
+    const char* Name;
+    std::chrono::minutes Age;
+    bool Kept;
+  } files[] = {{"data.bin.tmp123", std::chrono::minutes(60), false},  // a killed writer's
+               {"data.bin.tmp456", std::chrono::minutes(0), true},    // a writer at work
+               {"data.bin.tmpnote", std::chrono::minutes(60), true},  // not a temporary name
+               {"other.bin.tmp789", std::chrono::minutes(60), true}};
+  for (const auto& file : files) {
+    WriteFileBytes(folder.File(file.Name), {1});
+    std::filesystem::last_write_time(folder.File(file.Name), now - file.Age);
+  }
+  ASSERT_EQ(WriteFileAtomically(target, [](TDStream& out) { return WriteInt32(out, 7); }), kStatusOk);
+  for (const auto& file : files) EXPECT_EQ(std::filesystem::exists(folder.File(file.Name)), file.Kept) << file.Name;
 }
