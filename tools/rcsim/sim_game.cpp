@@ -260,8 +260,6 @@ void TSimGame::StartLevel() {
 
 void TSimGame::EndLevel() {
   TSimWorld& world = *World_;
-  const TACAmmo* standard = world.GetAmmo(0);
-  const int64_t minimum = standard ? int64_t(standard->Price) * standard->DefaultCount : 0;
   for (size_t i = 0; i < Tanks.size(); ++i) {
     TSimTank& tank = *Tanks[i];
     tank.CloseTurn();
@@ -272,9 +270,7 @@ void TSimGame::EndLevel() {
     total.Hits += tank.Hits;
     TPlayer& player = Players[i];
     player.Money += tank.Score;
-    TakeAmmoFromTank(player, tank);
-    // A player left too poor for the standard shells starts over with the defaults.
-    if (InventoryValue(player, world, shop_bits::All) + player.Money < minimum) ResetPlayerAmmo(player, world);
+    TakeBackAmmo(player, tank, world);
     player.Tank = nullptr;
   }
   // As a level start does: the groups go empty through a cleared world, the

@@ -15,11 +15,9 @@ namespace {
 constexpr int kPlayerSlots = 8;
 const std::vector<std::string> kNoYes = {"No", "Yes"};
 
-std::string PlayerKey(int slot, const char* suffix) {
-  return "Player0" + std::to_string(slot) + suffix;
-}
-
 }  // namespace
+
+std::string PlayerSettingName(int slot, const char* suffix) { return "Player0" + std::to_string(slot) + suffix; }
 
 void RegisterFirstStartSettings(TConfig& config) {
   config.AddChoiceOption("FirstStart", "Yes", kNoYes);
@@ -27,9 +25,9 @@ void RegisterFirstStartSettings(TConfig& config) {
 
 void RegisterGamePlayerSettings(TConfig& config) {
   for (int slot = 1; slot <= kPlayerSlots; ++slot)
-    config.AddOption(PlayerKey(slot, "Name"), "Player " + std::to_string(slot));
+    config.AddOption(PlayerSettingName(slot, "Name"), "Player " + std::to_string(slot));
   for (int slot = 1; slot <= kPlayerSlots; ++slot)
-    config.AddChoiceOption(PlayerKey(slot, "AI"), "Human", kPlayerKindNames);
+    config.AddChoiceOption(PlayerSettingName(slot, "AI"), "Human", kPlayerKindNames);
   // "On" is none of the choices: the index stays -1 until the file says Yes or No.
   config.AddChoiceOption("FastAI", "On", kNoYes);
   config.AddOption("CameraControlSpeed", "10");

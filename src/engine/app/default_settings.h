@@ -17,6 +17,9 @@ extern const std::vector<std::string> kPlayerKindNames;
 // The frame-rate limit of a first start.
 inline constexpr const char* kDefaultMaxFps = "60";
 
+// The setting (and its widget) of a player slot, slot 1 .. 8: "Player01" + suffix.
+std::string PlayerSettingName(int slot, const char* suffix);
+
 // "FirstStart".
 void RegisterFirstStartSettings(TConfig& config);
 // "Player01Name" .. "Player08Name", "Player01AI" .. "Player08AI", "FastAI", "CameraControlSpeed".

@@ -79,6 +79,13 @@ void BuyAmmo(TPlayer& Player, const TGameWorld& World, int32_t Ammo, int64_t Wor
   *count = std::max(0, *count) + int32_t(bought);
 }
 
+void TakeBackAmmo(TPlayer& Player, const TTank& Tank, const TGameWorld& World) {
+  TakeAmmoFromTank(Player, Tank);
+  const TACAmmo* standard = World.GetAmmo(kStandardShell);
+  const int64_t minimum = standard ? int64_t(standard->Price) * standard->DefaultCount : 0;
+  if (InventoryValue(Player, World, shop_bits::All) + Player.Money < minimum) ResetPlayerAmmo(Player, World);
+}
+
 void AIShop(TPlayer& Player, TGameWorld& World) {
   const int64_t standard = InventoryValue(Player, World, 1), general = InventoryValue(Player, World, 2),
                 weak = InventoryValue(Player, World, 4), kill = InventoryValue(Player, World, 8),

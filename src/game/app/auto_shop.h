@@ -8,6 +8,7 @@
 #include "game/levels/player.h"
 
 class TGameWorld;
+class TTank;
 
 // Bits of InventoryValue: bit 0 (value 1) the standard shell, bits 1 .. 5 the
 // categories 1 .. 5 of PickShopAmmo.
@@ -23,5 +24,9 @@ int64_t InventoryValue(const TPlayer& Player, const TGameWorld& World, uint32_t 
 int32_t PickShopAmmo(TGameWorld& World, int32_t Category);
 // Buys as many of the ammunition as Worth pays for, with the player's money.
 void BuyAmmo(TPlayer& Player, const TGameWorld& World, int32_t Ammo, int64_t Worth);
+// At a level's end: the tank's ammunition back to its player, who starts over
+// with the default counts when ammunition and money together are worth less
+// than the standard shell's default stock.
+void TakeBackAmmo(TPlayer& Player, const TTank& Tank, const TGameWorld& World);
 // The automatic shopping of one player, by its kind.
 void AIShop(TPlayer& Player, TGameWorld& World);

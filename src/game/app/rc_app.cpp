@@ -163,6 +163,7 @@ bool TRCApp::CreateGame() {
   TOption speed;
   Config->GetOption("CameraControlSpeed", speed);
   CameraButtonSpeed = std::clamp(std::atoi(speed.Value.c_str()), 0, 1000);
+  FindCameraButtons();
   // The mouse ends a saver: its camera buttons are for an ordinary window.
   if (Hud) Hud->ShowCameraButtons(CameraButtonSpeed != 0 && Options.Mode == TSaverMode::Window);
   // The credits' link leads nowhere until the "Home" setting holds an address.

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/app/gui_vesk_app.h"
@@ -171,7 +172,12 @@ class TRCApp : public TGUIVeskApp {
   void ShowFrameRate();
   // The held arrow keys steer a human-controlled tank.
   void SteerHumanTank();
+  // The on-screen camera buttons, found once: the GUI lives from level to level.
+  void FindCameraButtons();
   void MoveCameraByButtons();
+  // The two-digit number right after the prefix of an item's name ("ShopItem07",
+  // "Player03AI"); -1 when the name does not start so.
+  static int32_t ItemNumber(const std::string& name, std::string_view prefix);
   bool OnGameClick(TGUIItem& item);
   bool OnShopClick(TGUIItem& item);
   void OnGUIChange(TGUIItem& item, int32_t value);
@@ -194,6 +200,7 @@ class TRCApp : public TGUIVeskApp {
   std::vector<bool> FailedLevels_;  // reported once each
   std::vector<int32_t> ListedLevels_;  // the levels of "AMapsList", by line
   int32_t ShopSelected_ = -1, ShopCount_ = 0;
+  std::array<TGUIItem*, 4> CameraButtons_{};  // left, right, up, down
   bool NoPlayableLevel_ = false;    // no level at all could start: the program ends
 };
 

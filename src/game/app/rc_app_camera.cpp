@@ -21,6 +21,7 @@ constexpr float kDegree = std::numbers::pi_v<float> / 180;
 constexpr float kLowestPitch = -85 * kDegree;
 constexpr int32_t kPitchSteps = 79;
 constexpr float kViewMargin = 0.1f;  // of the viewport's height, on every side
+constexpr const char* kCameraButtons[] = {"CameraLeftBut", "CameraRightBut", "CameraUpBut", "CameraDownBut"};
 
 }  // namespace
 
@@ -50,22 +51,21 @@ void TRCApp::CameraControl() {
   if (Hud) Hud->Tick();
 }
 
+void TRCApp::FindCameraButtons() {
+  for (size_t i = 0; i < CameraButtons_.size(); ++i) CameraButtons_[i] = FindGUIItem(kCameraButtons[i]);
+}
+
 void TRCApp::MoveCameraByButtons() {
   const float speed = float(CameraButtonSpeed);
   const float side = std::cos(CurrentCamera.Yaw) > 0 ? -speed : speed;
-  const struct {
-    const char* Name;
-    float X, Zoom;
-  } buttons[] = {{"CameraLeftBut", 20 * side, 0},
-                 {"CameraRightBut", -20 * side, 0},
-                 {"CameraUpBut", 0, speed * 0.001f},
-                 {"CameraDownBut", 0, -speed * 0.001f}};
-  for (const auto& button : buttons) {
-    const TGUIItem* item = FindGUIItem(button.Name);
+  // Left, right, up, down: along X or in and out.
+  const float moves[][2] = {{20 * side, 0}, {-20 * side, 0}, {0, speed * 0.001f}, {0, -speed * 0.001f}};
+  for (size_t i = 0; i < CameraButtons_.size(); ++i) {
+    const TGUIItem* item = CameraButtons_[i];
     if (!item || !(item->Flags & item_flag::Visible) || !item->MouseInside) continue;
     const float fast = item->Pressed ? 3.0f : 1.0f;
-    Orbit.X += button.X * fast;
-    Orbit.LogDistance = ClampLogDistance(Orbit.LogDistance + button.Zoom * fast);
+    Orbit.X += moves[i][0] * fast;
+    Orbit.LogDistance = ClampLogDistance(Orbit.LogDistance + moves[i][1] * fast);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/app/app_starter.h"
 #include "engine/app/config.h"
+#include "engine/app/default_settings.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/screen.h"
 #include "engine/gui/text_items.h"
@@ -15,7 +16,6 @@
 #include "game/app/auto_shop.h"
 #include "game/app/game_hud.h"
 #include "game/app/player_ammo.h"
-#include "game/game_ammo.h"
 #include "game/game_world.h"
 #include "game/levels/level_start.h"
 #include "game/tank.h"
@@ -24,10 +24,6 @@ namespace {
 
 constexpr float kGameLogDistance = 24000;
 constexpr float kGamePitch = -0.5235988f;  // 30 degrees down
-
-std::string SlotName(int32_t slot, const char* suffix) {
-  return "Player0" + std::to_string(slot + 1) + suffix;
-}
 
 }  // namespace
 
@@ -64,10 +60,10 @@ void TRCApp::NewGame() {
     TPlayer& player = Players[size_t(slot)];
     player.TotalScore = player.TotalKills = 0;
     player.Money = kStartMoney;
-    GetItemText(SlotName(slot, "Name"), player.Name);
+    GetItemText(PlayerSettingName(slot + 1, "Name"), player.Name);
     if (player.Name.empty()) {
       TOption name;
-      Config->GetOption(SlotName(slot, "Name"), name);
+      Config->GetOption(PlayerSettingName(slot + 1, "Name"), name);
       player.Name = name.Value;
     }
     player.Kind = slot < PlayerCount ? SlotKind(slot) : player_kind::Off;
@@ -98,13 +94,8 @@ void TRCApp::NextLevel() {
     SetState(rc_state::GameResults);
     return;
   }
-  const TACAmmo* standard = game.GetAmmo(game.GlobalAmmoIndex(0, 0));
-  const int64_t minimum = standard ? int64_t(standard->Price) * standard->DefaultCount : 0;
-  for (TPlayer& player : Players) {
-    if (!player.Tank) continue;
-    TakeAmmoFromTank(player, *player.Tank);
-    if (InventoryValue(player, game, shop_bits::All) + player.Money < minimum) ResetPlayerAmmo(player, game);
-  }
+  for (TPlayer& player : Players)
+    if (player.Tank) TakeBackAmmo(player, *player.Tank, game);
   CampaignMapIndex = next;
   if (!StartPlayableLevel(CurrentMapLevel())) return;
   WidgetsToSettings();

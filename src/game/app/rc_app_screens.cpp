@@ -12,6 +12,7 @@
 #include "basics/text.h"
 #include "engine/app/app_starter.h"
 #include "engine/app/config.h"
+#include "engine/app/default_settings.h"
 #include "engine/app/settings_location.h"
 #include "engine/gui/editor.h"
 #include "engine/gui/gui.h"
@@ -43,11 +44,8 @@ constexpr TGameScreen kGameScreens[] = {
 constexpr const char* kCreditsScreen = "Credits";
 constexpr size_t kCampaignNameLength = 31;
 
-std::string SlotItem(int32_t slot, const char* suffix) {
-  char name[32];
-  std::snprintf(name, sizeof name, "Player%02d%s", slot + 1, suffix);
-  return name;
-}
+// A slot's widget, slot 0 .. 7.
+std::string SlotItem(int32_t slot, const char* suffix) { return PlayerSettingName(slot + 1, suffix); }
 
 // A list line: the template's two numbers, then the title as plain text.
 std::string ListLine(const char* pattern, int32_t first, int32_t second, const std::string& title) {
@@ -65,6 +63,14 @@ std::string CleanCampaignName(const std::string& text) {
 }
 
 }  // namespace
+
+int32_t TRCApp::ItemNumber(const std::string& name, std::string_view prefix) {
+  const size_t at = prefix.size();
+  if (name.size() < at + 2 || name.compare(0, at, prefix) != 0 || !std::isdigit(static_cast<unsigned char>(name[at])) ||
+      !std::isdigit(static_cast<unsigned char>(name[at + 1])))
+    return -1;
+  return (name[at] - '0') * 10 + (name[at + 1] - '0');
+}
 
 uint32_t TRCApp::StateOfScreen(const std::string& name) const {
   for (const TGameScreen& screen : kGameScreens)
@@ -109,7 +115,7 @@ void TRCApp::SetState(uint32_t state) {
       FillLevelList();
       break;
     case rc_state::OnlineResults:
-      FillResults("OnlineResultsTable", false);
+      FillResults("LevelResultsTable", false);  // also fills "OnlineResultsTable"
       break;
     default:
       break;
@@ -385,9 +391,8 @@ void TRCApp::OnGUIChange(TGUIItem& item, int32_t value) {
       SetItemText("MapDesc", Levels[size_t(ListedLevels_[size_t(value)])].LevelDescription);
   } else if (name == "ShopCountSlider") {
     if (const auto* slider = dynamic_cast<TSlider*>(&item)) SetShopCount(slider->Value);
-  } else if (name.size() > 8 && name.rfind("Player", 0) == 0 && std::isdigit(static_cast<unsigned char>(name[6])) &&
-             std::isdigit(static_cast<unsigned char>(name[7]))) {
-    const int32_t slot = (name[6] - '0') * 10 + (name[7] - '0') - 1;
+  } else if (ItemNumber(name, "Player") >= 0) {
+    const int32_t slot = ItemNumber(name, "Player") - 1;
     if (slot < 0 || slot >= kPlayerSlots || (!name.ends_with("AI") && !name.ends_with("Name"))) return;
     if (name.ends_with("AI")) {
       // A computer player is named from its level's list, a person keeps the slot's name.

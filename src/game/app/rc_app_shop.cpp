@@ -116,10 +116,7 @@ void TRCApp::HoverShopItem(const std::string& name, bool entered) {
 }
 
 int32_t TRCApp::ShopIndexOf(const std::string& name) const {
-  if (name.size() != 10 || name.rfind("ShopItem", 0) != 0 || !std::isdigit(static_cast<unsigned char>(name[8])) ||
-      !std::isdigit(static_cast<unsigned char>(name[9])))
-    return -1;
-  const int32_t index = (name[8] - '0') * 10 + (name[9] - '0');
+  const int32_t index = name.size() == 10 ? ItemNumber(name, "ShopItem") : -1;
   return index < kShopItems ? index : -1;
 }
 
