@@ -62,7 +62,6 @@ void TMissile::Initialize() {
 
 int32_t TMissile::SetProperties(const TProperties& List) {
   const int32_t result = TACAmmo::SetProperties(List);
-  using namespace missile_property;
   MissileLifeTime = SecondsToTicks(World, GetPropertyValue(List, missile_property::MissileLifeTime, 0));
   LaunchYJitterDegrees = GetPropertySingle(List, missile_property::LaunchYJitter, 0);
   LaunchZJitterDegrees = GetPropertySingle(List, missile_property::LaunchZJitter, 0);
@@ -71,7 +70,6 @@ int32_t TMissile::SetProperties(const TProperties& List) {
 
 void TMissile::GetProperties(TProperties& List) const {
   TACAmmo::GetProperties(List);
-  using namespace missile_property;
   AddProperty(List, missile_property::MissileLifeTime, ptInteger, TicksToSeconds(World, MissileLifeTime));
   AddSingleProperty(List, missile_property::LaunchYJitter, LaunchYJitterDegrees);
   AddSingleProperty(List, missile_property::LaunchZJitter, LaunchZJitterDegrees);
@@ -137,7 +135,6 @@ void THomingMissile::Initialize() {
 
 int32_t THomingMissile::SetProperties(const TProperties& List) {
   const int32_t result = TMissile::SetProperties(List);
-  using namespace missile_property;
   EnginePower = GetPropertySingle(List, missile_property::EnginePower, 0);
   StartSpeed = GetPropertySingle(List, missile_property::StartSpeed, 0);
   MissileMass = GetPropertySingle(List, missile_property::MissileMass, 0);
@@ -147,7 +144,6 @@ int32_t THomingMissile::SetProperties(const TProperties& List) {
 
 void THomingMissile::GetProperties(TProperties& List) const {
   TMissile::GetProperties(List);
-  using namespace missile_property;
   AddSingleProperty(List, missile_property::EnginePower, EnginePower);
   AddSingleProperty(List, missile_property::StartSpeed, StartSpeed);
   AddSingleProperty(List, missile_property::MissileMass, MissileMass);

@@ -38,7 +38,6 @@ void TNapalm::Initialize() {
 
 int32_t TNapalm::SetProperties(const TProperties& List) {
   const int32_t result = TPSFire::SetProperties(List);
-  using namespace napalm_property;
   ScorchTimeout = GetPropertyValue(List, napalm_property::ScorchTimeout, 0);
   Damage = GetPropertyValue(List, napalm_property::Damage, 0);
   TurnsBurning = GetPropertyValue(List, napalm_property::TurnsBurning, 0);
@@ -54,7 +53,6 @@ int32_t TNapalm::SetProperties(const TProperties& List) {
 
 void TNapalm::GetProperties(TProperties& List) const {
   TPSFire::GetProperties(List);
-  using namespace napalm_property;
   AddProperty(List, napalm_property::ScorchTimeout, ptInteger, ScorchTimeout);
   AddProperty(List, napalm_property::Damage, ptInteger, Damage);
   AddProperty(List, napalm_property::TurnsBurning, ptInteger, TurnsBurning);

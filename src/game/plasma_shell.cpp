@@ -18,7 +18,6 @@ void TPlasmaShell::Initialize() {
 
 int32_t TPlasmaShell::SetProperties(const TProperties& List) {
   const int32_t result = TShell::SetProperties(List);
-  using namespace plasma_property;
   MaxBounces = GetPropertyValue(List, plasma_property::MaxBounces, 0);
   BounceMassLoss = GetPropertySingle(List, plasma_property::BounceMassLoss, 0);
   Elasticity = GetPropertySingle(List, plasma_property::Elasticity, 0);
@@ -27,7 +26,6 @@ int32_t TPlasmaShell::SetProperties(const TProperties& List) {
 
 void TPlasmaShell::GetProperties(TProperties& List) const {
   TShell::GetProperties(List);
-  using namespace plasma_property;
   AddProperty(List, plasma_property::MaxBounces, ptInteger, MaxBounces);
   AddSingleProperty(List, plasma_property::BounceMassLoss, BounceMassLoss);
   AddSingleProperty(List, plasma_property::Elasticity, Elasticity);
