@@ -6,6 +6,8 @@
 # An input running longer than FUZZ_TIMEOUT seconds (default 60) counts as a
 # hang, one taking more than 2 GB as out of memory; both are crashes too.
 # Every harness runs; the status is non-zero when any of them found a crash.
+# FUZZ_JOBS harnesses (default 1) run side by side; with FUZZ_LOGS set, each
+# harness writes its output to FUZZ_LOGS/fuzz_<harness>.log.
 # Usage: tools/fuzz.sh [harness ...]  (FUZZ_BUILD names the build folder)
 set -eu
 cd "$(dirname "$0")/.."
@@ -17,16 +19,38 @@ names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for f in $out/fuzz/fuzz_*; do names+=("$(basename "$f" | sed 's/^fuzz_//')"); done
 fi
-failed=()
-for name in "${names[@]}"; do
-  work=fuzz/corpus-work/$name
+jobs=${FUZZ_JOBS:-1}
+# Fuzzes one harness; the status is non-zero when it found a crash.
+fuzz_one() {
+  local name=$1 work=fuzz/corpus-work/$1
   mkdir -p "$work" "fuzz/crashes/$name"
   cp -n fuzz/corpus/$name/* "$work"/ 2>/dev/null || true
   echo "== fuzzing $name for ${seconds}s"
   $out/fuzz/fuzz_$name "$work" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout="${FUZZ_TIMEOUT:-60}" \
-    -artifact_prefix="fuzz/crashes/$name/" -print_final_stats=1 || failed+=("$name")
+    -artifact_prefix="fuzz/crashes/$name/" -print_final_stats=1
+}
+# Runs one harness in the background, its output in FUZZ_LOGS when set, and
+# leaves a mark in $marks when it failed.
+marks=$(mktemp -d)
+trap 'rm -rf "$marks"' EXIT
+start_one() {
+  (
+    if [ -n "${FUZZ_LOGS:-}" ]; then fuzz_one "$1" > "$FUZZ_LOGS/fuzz_$1.log" 2>&1; else fuzz_one "$1"; fi ||
+      touch "$marks/$1"
+  ) &
+}
+running=0
+for name in "${names[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  start_one "$name"
+  running=$((running + 1))
 done
-if [ ${#failed[@]} -ne 0 ]; then
-  echo "fuzz: crashes found by ${failed[*]}; the inputs are in fuzz/crashes/" >&2
+wait
+failed=$(ls "$marks")
+if [ -n "$failed" ]; then
+  echo "fuzz: crashes found by" $failed"; the inputs are in fuzz/crashes/" >&2
   exit 1
 fi

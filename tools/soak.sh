@@ -13,7 +13,7 @@
 #      tenth of the run within 10 MB of that over the second tenth;
 #   4. the kill test with SOAK_KILL_ROUNDS rounds per file (default 200);
 #   5. each fuzz harness for SOAK_FUZZ_SECONDS (default 600) through
-#      tools/fuzz.sh: no crash, hang or out-of-memory.
+#      tools/fuzz.sh, JOBS at a time: no crash, hang or out-of-memory.
 # The report goes to standard output and to build-sanitize/soak/report.txt;
 # the status is non-zero when any part failed.
 set -u
@@ -131,15 +131,16 @@ status=$?
 while read -r line; do note "$line"; done < <(grep '^kill test' "$work/kill.log")
 [ "$status" -eq 0 ] || fail "the kill test; see $work/kill.log"
 
-# 5. Every fuzz harness.
-for name in $(sed -n 's/^rc_fuzzer(\([a-z_0-9]*\) .*/\1/p' fuzz/*.cmake); do
-  FUZZ_SECONDS=$fuzz_seconds tools/fuzz.sh "$name" > "$work/fuzz_$name.log" 2>&1
-  status=$?
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/fuzz_$name.log" | tail -1)
-  note "fuzz $name: ${runs:-0} executions in ${fuzz_seconds} s, $([ $status -eq 0 ] && echo 0 || echo 1) crashes"
-  [ "$status" -eq 0 ] || fail "fuzz $name found a crash, hang or out-of-memory; see $work/fuzz_$name.log"
+# 5. Every fuzz harness, JOBS of them side by side.
+names=$(sed -n 's/^rc_fuzzer(\([a-z_0-9]*\) .*/\1/p' fuzz/*.cmake)
+FUZZ_SECONDS=$fuzz_seconds FUZZ_JOBS=${JOBS:-2} FUZZ_LOGS=$work tools/fuzz.sh $names > "$work/fuzz.log" 2>&1
+for name in $names; do
+  log=$work/fuzz_$name.log
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" 2> /dev/null | tail -1)
+  crashed=$(grep -c "^fuzz: crashes found by.* $name\(;\| \)" "$work/fuzz.log")
+  note "fuzz $name: ${runs:-0} executions in ${fuzz_seconds} s, $crashed crashes"
+  [ -n "$runs" ] && [ "$crashed" -eq 0 ] || fail "fuzz $name found a crash, hang or out-of-memory, or did not run; see $log"
 done
-
 note "soak took $((($(date +%s) - started) / 60)) minutes; $([ $failed -eq 0 ] && echo passed || echo FAILED)"
 printf '%s\n' "${report[@]}" > "$work/report.txt"
 echo
