@@ -10,7 +10,9 @@
 #   3. the saver offscreen with --fixed-step for SOAK_FRAMES frames (default
 #      120000, an hour of game time) with --stats: no sanitizer report, its
 #      resident memory sampled every few seconds, its median over the last
-#      tenth of the run within 10 MB of that over the second tenth;
+#      tenth of the run within 10 MB of that over the second tenth, and its
+#      mean frame time over the last third of the run at most 1.5 times that
+#      over the first third;
 #   4. the kill test with SOAK_KILL_ROUNDS rounds per file (default 200);
 #   5. each fuzz harness for SOAK_FUZZ_SECONDS (default 600) through
 #      tools/fuzz.sh, JOBS at a time: no crash, hang or out-of-memory.
@@ -115,14 +117,24 @@ stats=$work/saver_stats.json
 [ -f "$stats" ] || : > "$stats"
 fps_p5=$(json_number "$stats" fps_p5)
 p5_ms=$(awk -v f="${fps_p5:-0}" 'BEGIN { if (f > 0) printf "%.1f", 1000 / f; else print "?" }')
+# The trend of the frame times: the mean of the last third of the spans
+# against that of the first third.
+trend=$(sed -n 's/.*"frame_ms_trend": *\[\(.*\)\].*/\1/p' "$stats" | tr -d ' ')
+read -r trend_first trend_last < <(echo "$trend" | awk -F, '{
+  third = int(NF / 3); if (third < 1) { print "0 0"; exit }
+  for (i = 1; i <= third; ++i) { a += $i; b += $(NF - third + i) }
+  printf "%.2f %.2f\n", a / third, b / third }')
 saver_reports=$(reports "$work/saver.log")
 note "saver: $(json_number "$stats" frames) frames ($minutes minutes of game time) in $(json_number "$stats" wall_seconds) s," \
   "$(json_number "$stats" games_started) games started, $(json_number "$stats" games_finished) finished," \
   "$(json_number "$stats" levels_started) levels; fps mean $(json_number "$stats" fps_mean), 5th percentile" \
   "$fps_p5 ($p5_ms ms a frame); resident memory (medians) $((base / 1024)) MB in the second tenth of the run," \
-  "$((last / 1024)) MB in the last, $((peak / 1024)) MB at the peak ($samples samples); $saver_reports sanitizer reports"
+  "$((last / 1024)) MB in the last, $((peak / 1024)) MB at the peak ($samples samples); mean frame time" \
+  "$trend_first ms in the first third of the run, $trend_last ms in the last; $saver_reports sanitizer reports"
 [ "$status" -eq 0 ] || fail "the saver ended with status $status; see $work/saver.log"
 [ "$saver_reports" -eq 0 ] || fail "sanitizer reports in the saver"
+awk -v a="$trend_first" -v b="$trend_last" 'BEGIN { exit !(a > 0 && b <= 1.5 * a) }' ||
+  fail "the saver's frames grew slower: $trend_first ms in the first third, $trend_last ms in the last"
 [ $((last - base)) -le 10240 ] || fail "the saver's resident memory grew by $(((last - base) / 1024)) MB"
 
 # 4. Writers killed at random moments.

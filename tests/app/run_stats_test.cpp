@@ -55,7 +55,30 @@ TEST(RunStatsTest, TheSummaryCarriesTheCountersAndTheMemory) {
   EXPECT_EQ(JsonNumber(summary, "rss_end_mb"), 150);
   for (const char* zero : {"games_started", "games_finished", "levels_started", "hits", "explosions"})
     EXPECT_EQ(JsonNumber(summary, zero), 0) << zero;
-  EXPECT_EQ(summary.Members().size(), 14u);
+  EXPECT_EQ(summary.Members().size(), 15u);
+}
+
+// The trend's spans: their number stays bounded however long the run, and a run
+// that slows down shows it.
+TEST(RunStatsTest, TheTrendKeepsTheMeanFrameTimeOfEqualSpans) {
+  struct TCase {
+    int Frames10, Frames20;  // frames of 10 ms, then of 20 ms
+    std::vector<double> Trend;
+  };
+  const std::vector<double> tens(10, 10.0);
+  for (const TCase& c : {TCase{50, 0, {}}, TCase{1000, 0, tens}, TCase{1999, 0, std::vector<double>(19, 10.0)},
+                         TCase{2000, 0, tens}, TCase{1000, 1000, {10, 10, 10, 10, 10, 20, 20, 20, 20, 20}},
+                         TCase{1100, 900, {10, 10, 10, 10, 10, 15, 20, 20, 20, 20}},
+                         TCase{100000, 0, std::vector<double>(15, 10.0)}}) {
+    TFakeWindowSystem system;
+    TRunStats stats(system);
+    Frames(system, stats, c.Frames10, 10);
+    Frames(system, stats, c.Frames20, 20);
+    const TJsonValue summary = stats.Summary();
+    std::vector<double> trend;
+    for (const TJsonValue& span : summary.Find("frame_ms_trend")->Elements()) trend.push_back(span.Number());
+    EXPECT_EQ(trend, c.Trend) << c.Frames10 << " + " << c.Frames20 << " frames";
+  }
 }
 
 }  // namespace

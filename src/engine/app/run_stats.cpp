@@ -25,6 +25,7 @@ TJsonValue Count(uint64_t value) { return TJsonValue(double(value)); }
 
 TRunStats::TRunStats(TWindowSystem& system) : System_(system), FrameTimes_(size_t(kBins), 0) {
   Start_ = LastFrameEnd_ = System_.GetMicroseconds();
+  Spans_.reserve(kMaxSpans);
 }
 
 void TRunStats::EndFrame() {
@@ -34,6 +35,18 @@ void TRunStats::EndFrame() {
   ++Frames_;
   const auto bin = int32_t(std::log2(double(elapsed)) * kBinsPerOctave);
   ++FrameTimes_[size_t(std::clamp(bin, 0, kBins - 1))];
+  AddToTrend(elapsed);
+}
+
+void TRunStats::AddToTrend(uint64_t microseconds) {
+  OpenSpanMicroseconds_ += microseconds;
+  if (++OpenSpanFrames_ < SpanFrames_) return;
+  Spans_.push_back(OpenSpanMicroseconds_);
+  OpenSpanFrames_ = OpenSpanMicroseconds_ = 0;
+  if (Spans_.size() < kMaxSpans) return;
+  for (size_t i = 0; i < kMaxSpans / 2; ++i) Spans_[i] = Spans_[2 * i] + Spans_[2 * i + 1];
+  Spans_.resize(kMaxSpans / 2);
+  SpanFrames_ *= 2;
 }
 
 TJsonValue TRunStats::Summary() const {
@@ -64,6 +77,9 @@ TJsonValue TRunStats::Summary() const {
   summary.Set("particles_peak", Count(RunCounters.ParticlesPeak));
   summary.Set("rss_peak_mb", Megabytes(std::max(memory.PeakResidentBytes, memory.ResidentBytes)));
   summary.Set("rss_end_mb", Megabytes(memory.ResidentBytes));
+  TJsonValue trend = TJsonValue::Array();
+  for (uint64_t span : Spans_) trend.Append(Rounded(double(span) / double(SpanFrames_) / 1000, 3));
+  summary.Set("frame_ms_trend", std::move(trend));
   return summary;
 }
 
