@@ -56,7 +56,10 @@ mkdir -p "$work"
 # 2. Headless games, 25 a batch, islands and level terrains taking turns.
 shapes=(SmallIsland LargeIsland Valley Ridge Archipelago TwinPeaks Volcano Mesa Dunes Terraces Fjord Bay)
 terrains=("$out"/data/levels/*.map)
-played=0 winners=0 timeouts=0 game_reports=0 batch=0
+played=0 winners=0 timeouts=0 game_reports=0 batch=0 longest=0
+# Two weak players far apart can take long over their last duel; a level
+# still running after this many ticks (50 minutes of game time) is stuck.
+max_ticks=100000
 while [ "$played" -lt "$games" ]; do
   count=$((games - played < 25 ? games - played : 25))
   players=$((2 + batch % 5))
@@ -68,7 +71,7 @@ while [ "$played" -lt "$games" ]; do
   fi
   log=$work/games_$batch
   "$out/rcsim" --ai mix --json --games "$count" --levels "$levels" --seed $((batch * 1000 + 1)) \
-    --players "$players" "${where[@]}" > "$log.out" 2> "$log.err"
+    --players "$players" --max-ticks "$max_ticks" "${where[@]}" > "$log.out" 2> "$log.err"
   status=$?
   found=$(reports "$log.err")
   game_reports=$((game_reports + found))
@@ -79,9 +82,12 @@ while [ "$played" -lt "$games" ]; do
   played=$((played + count))
   winners=$((winners + ${won:-0}))
   timeouts=$((timeouts + $(grep -c '"timeout": true' "$log.out")))
+  batch_longest=$(grep -o '"longest_game": [0-9]*' "$log.out" | sed 's/.*: //')
+  [ "${batch_longest:-0}" -gt "$longest" ] && longest=$batch_longest
   batch=$((batch + 1))
 done
-note "games: $played played in $batch batches, $winners with a winner, $timeouts timed out, $game_reports sanitizer reports"
+note "games: $played played in $batch batches, $winners with a winner, $timeouts timed out (a level over $max_ticks ticks)," \
+  "the longest $longest ticks; $game_reports sanitizer reports"
 [ "$game_reports" -eq 0 ] || fail "sanitizer reports in the games"
 [ "$winners" -eq "$played" ] || fail "$((played - winners)) games ended without a winner"
 

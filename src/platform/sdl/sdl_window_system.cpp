@@ -206,8 +206,10 @@ TWindowHandle TSdlWindowSystem::CreateAppWindow(const TWindowParams& params) {
   entry.NativeId = X11_ ? x11::NativeId(window) : 0;
   if (InForeignWindow(params.Kind)) {
     entry.Parent = params.Parent;
-    // Their destruction by the other program arrives as a raw X event.
+    // Their destruction by the other program arrives as a raw X event, on SDL's
+    // connection and on ours.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    if (entry.NativeId != 0) x11::WatchDestruction(entry.NativeId);
   }
   if (params.Kind == TWindowKind::Popup) {
     SDL_RaiseWindow(window);
@@ -306,7 +308,7 @@ void TSdlWindowSystem::Pump() {
   if (!X11_) return;
   for (auto& [handle, entry] : Windows_) {
     if (entry.Destroyed) continue;
-    if (entry.NativeId != 0 && x11::TakeErrorOn(entry.NativeId)) {
+    if (entry.NativeId != 0 && x11::TakeVanished(entry.NativeId)) {
       WindowVanished(handle);
       continue;
     }

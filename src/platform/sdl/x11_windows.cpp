@@ -37,13 +37,15 @@ bool SaysGone(int code) {
   return glx == kGlxBadDrawable || glx == kGlxBadCurrentWindow || glx == kGlxBadWindow;
 }
 
+void NoteVanished(XID resource) {
+  if (gVanishedResources.size() >= 64) gVanishedResources.erase(gVanishedResources.begin());
+  gVanishedResources.push_back(resource);
+}
+
 int OnXError(Display* display, XErrorEvent* error) {
   ++gErrorCount;
   const bool gone = SaysGone(error->error_code);
-  if (gone) {
-    if (gVanishedResources.size() >= 64) gVanishedResources.erase(gVanishedResources.begin());
-    gVanishedResources.push_back(error->resourceid);
-  }
+  if (gone) NoteVanished(error->resourceid);
   // A vanished window and a refused input selection are expected; tell of a few others.
   static int reported = 0;
   if (!gone && error->error_code != BadAccess && reported++ < 3) {
@@ -68,7 +70,7 @@ bool X11Info(SDL_Window* window, Display*& display, Window& xwindow) {
 }
 
 // Runs a request and reports whether it drew no error. Its errors are the caller's
-// to handle: they are not left for TakeErrorOn.
+// to handle: they are not left for TakeVanished.
 template <typename Request>
 bool Succeeds(Display* display, Request request) {
   XSync(display, False);
@@ -85,6 +87,33 @@ bool OpenOwnDisplay() {
   return gOwnDisplay != nullptr;
 }
 
+// Takes the structure events of the followed windows from our own connection:
+// new sizes of the watched ones, and destructions.
+void ReadOwnEvents() {
+  if (gOwnDisplay == nullptr) return;
+  while (XPending(gOwnDisplay) > 0) {
+    XEvent event;
+    XNextEvent(gOwnDisplay, &event);
+    if (event.type == DestroyNotify) {
+      NoteVanished(event.xdestroywindow.window);
+      continue;
+    }
+    if (event.type != ConfigureNotify) continue;
+    for (TWatchedSize& watched : gWatchedSizes) {
+      if (watched.Window != event.xconfigure.window) continue;
+      watched.Changed = watched.Changed || watched.Width != event.xconfigure.width ||
+                        watched.Height != event.xconfigure.height;
+      watched.Width = event.xconfigure.width;
+      watched.Height = event.xconfigure.height;
+    }
+  }
+}
+
+// Follows the window's structure on our own connection (any number of clients may).
+bool Follow(uint64_t window) {
+  return OpenOwnDisplay() && Succeeds(gOwnDisplay, [&] { XSelectInput(gOwnDisplay, window, StructureNotifyMask); });
+}
+
 }  // namespace
 
 void TrapErrors() {
@@ -99,7 +128,8 @@ void SettleErrors() {
   if (gSdlDisplay != nullptr) XSync(gSdlDisplay, False);
 }
 
-bool TakeErrorOn(uint64_t window) {
+bool TakeVanished(uint64_t window) {
+  ReadOwnEvents();
   bool found = false;
   for (size_t i = gVanishedResources.size(); i-- > 0;) {
     if (gVanishedResources[i] != window) continue;
@@ -135,28 +165,17 @@ bool Reparent(SDL_Window* window, uint64_t parent) {
 }
 
 bool WatchSize(uint64_t window) {
-  if (!OpenOwnDisplay()) return false;
-  // Any number of clients may follow a window's structure.
-  if (!Succeeds(gOwnDisplay, [&] { XSelectInput(gOwnDisplay, window, StructureNotifyMask); }))
-    return false;
+  if (!Follow(window)) return false;
   gWatchedSizes.push_back({window, 0, 0, false});
   return true;
 }
 
+void WatchDestruction(uint64_t window) {
+  if (OpenOwnDisplay() && !Follow(window)) NoteVanished(window);
+}
+
 bool TakeNewSize(uint64_t window, int32_t& width, int32_t& height) {
-  if (gOwnDisplay == nullptr) return false;
-  while (XPending(gOwnDisplay) > 0) {
-    XEvent event;
-    XNextEvent(gOwnDisplay, &event);
-    if (event.type != ConfigureNotify) continue;
-    for (TWatchedSize& watched : gWatchedSizes) {
-      if (watched.Window != event.xconfigure.window) continue;
-      watched.Changed = watched.Changed || watched.Width != event.xconfigure.width ||
-                        watched.Height != event.xconfigure.height;
-      watched.Width = event.xconfigure.width;
-      watched.Height = event.xconfigure.height;
-    }
-  }
+  ReadOwnEvents();
   for (TWatchedSize& watched : gWatchedSizes) {
     if (watched.Window != window || !watched.Changed) continue;
     watched.Changed = false;

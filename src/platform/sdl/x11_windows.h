@@ -21,9 +21,15 @@ void TrapErrors();
 // through its windows), so that their errors reach the handler of TrapErrors now:
 // SDL puts Xlib's own handler, which ends the process, back when its video ends.
 void SettleErrors();
-// Whether an error said the window is gone (BadWindow, BadDrawable, or GLX's errors
-// for a missing drawable) since it was last asked. Errors of the requests made here, which report their own failure, do not count.
-bool TakeErrorOn(uint64_t window);
+// Whether the window is gone since it was last asked: an error said so (BadWindow,
+// BadDrawable, or GLX's errors for a missing drawable), or its destruction came
+// through WatchDestruction. Errors of the requests made here, which report their
+// own failure, do not count.
+bool TakeVanished(uint64_t window);
+// Follows the window on a connection of our own, so that its destruction is seen
+// even when SDL could not select its events (another client holds the button
+// events of a lent window, and an X request selecting them fails whole).
+void WatchDestruction(uint64_t window);
 
 // The X window behind one of SDL's windows; 0 when the driver is not X11.
 uint64_t NativeId(SDL_Window* window);
