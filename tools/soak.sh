@@ -10,9 +10,9 @@
 #   3. the saver offscreen with --fixed-step for SOAK_FRAMES frames (default
 #      120000, an hour of game time) with --stats: no sanitizer report, its
 #      resident memory sampled every few seconds, its median over the last
-#      tenth of the run within 10 MB of that over the second tenth, and its
-#      mean frame time over the last third of the run at most 1.5 times that
-#      over the first third;
+#      tenth of the run within 10 MB of that over the sixth, and the
+#      median of its frame-time spans (--stats) over the last third of the run
+#      at most 1.5 times that over the first third;
 #   4. the kill test with SOAK_KILL_ROUNDS rounds per file (default 200);
 #   5. each fuzz harness for SOAK_FUZZ_SECONDS (default 600) through
 #      tools/fuzz.sh, JOBS at a time: no crash, hang or out-of-memory.
@@ -92,7 +92,10 @@ note "games: $played played in $batch batches, $winners with a winner, $timeouts
 [ "$winners" -eq "$played" ] || fail "$((played - winners)) games ended without a winner"
 
 # 3. The saver, offscreen, sampled for its resident memory.
+# The sanitizer's allocator gives free memory back to the system every second,
+# so that the resident memory follows what the saver holds.
 SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LD_PRELOAD=$preload \
+  ASAN_OPTIONS=$ASAN_OPTIONS:allocator_release_to_os_interval_ms=1000 \
   "$out/rcssaver" --data "$out/data" --windowed 320x240 --fixed-step --frames "$frames" \
   --stats "$work/saver_stats.json" > "$work/saver.log" 2>&1 &
 saver=$!
@@ -109,34 +112,41 @@ samples=$(wc -l < "$work/saver_rss.txt" 2> /dev/null || echo 0)
 # The median of the samples from line $1 to line $2 (kB).
 median_rss() { sed -n "$1,$2p" "$work/saver_rss.txt" | cut -d' ' -f2 | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] + 0 }'; }
 if [ "$samples" -gt 0 ]; then
-  # Medians smooth the sanitizer's quarantine, which takes and gives back
-  # memory in large steps: the second tenth of the run against the last.
+  # Medians smooth the levels' differences and the sanitizer's quarantine,
+  # which takes and gives back memory in large steps. The sanitizer's memory
+  # (its quarantine of freed blocks, its shadow) grows over the first games,
+  # so the check is the second half of the run: its first tenth against the
+  # last. The second tenth is reported too.
   tenth=$(((samples + 9) / 10))
-  base=$(median_rss $((tenth + 1)) $((2 * tenth)))
+  early=$(median_rss $((tenth + 1)) $((2 * tenth)))
+  base=$(median_rss $((5 * tenth + 1)) $((6 * tenth)))
   last=$(median_rss $((samples - tenth + 1)) "$samples")
   peak=$(cut -d' ' -f2 "$work/saver_rss.txt" | sort -n | tail -1)
 else
-  base=0 last=0 peak=0
+  early=0 base=0 last=0 peak=0
   fail "no resident memory sample of the saver"
 fi
 stats=$work/saver_stats.json
 [ -f "$stats" ] || : > "$stats"
 fps_p5=$(json_number "$stats" fps_p5)
 p5_ms=$(awk -v f="${fps_p5:-0}" 'BEGIN { if (f > 0) printf "%.1f", 1000 / f; else print "?" }')
-# The trend of the frame times: the mean of the last third of the spans
-# against that of the first third.
+# The trend of the frame times: the median span of the last third of the run
+# against that of the first third (a median, so that one heavy level does not
+# count as a trend).
 trend=$(sed -n 's/.*"frame_ms_trend": *\[\(.*\)\].*/\1/p' "$stats" | tr -d ' ')
-read -r trend_first trend_last < <(echo "$trend" | awk -F, '{
-  third = int(NF / 3); if (third < 1) { print "0 0"; exit }
-  for (i = 1; i <= third; ++i) { a += $i; b += $(NF - third + i) }
-  printf "%.2f %.2f\n", a / third, b / third }')
+third_median() { echo "$trend" | tr ',' '\n' | sed -n "$1,$2p" | sort -g | awk '{ v[NR] = $1 } END { printf "%.2f", NR ? v[int((NR + 1) / 2)] : 0 }'; }
+spans=$(echo "$trend" | tr ',' '\n' | grep -c .)
+third=$((spans / 3))
+trend_first=$(third_median 1 "$third")
+trend_last=$(third_median $((spans - third + 1)) "$spans")
 saver_reports=$(reports "$work/saver.log")
 note "saver: $(json_number "$stats" frames) frames ($minutes minutes of game time) in $(json_number "$stats" wall_seconds) s," \
   "$(json_number "$stats" games_started) games started, $(json_number "$stats" games_finished) finished," \
   "$(json_number "$stats" levels_started) levels; fps mean $(json_number "$stats" fps_mean), 5th percentile" \
-  "$fps_p5 ($p5_ms ms a frame); resident memory (medians) $((base / 1024)) MB in the second tenth of the run," \
-  "$((last / 1024)) MB in the last, $((peak / 1024)) MB at the peak ($samples samples); mean frame time" \
-  "$trend_first ms in the first third of the run, $trend_last ms in the last; $saver_reports sanitizer reports"
+  "$fps_p5 ($p5_ms ms a frame); resident memory (medians) $((early / 1024)) MB in the second tenth of the run," \
+  "$((base / 1024)) MB in the sixth," \
+  "$((last / 1024)) MB in the last, $((peak / 1024)) MB at the peak ($samples samples); frame time (median" \
+  "span) $trend_first ms in the first third of the run, $trend_last ms in the last; $saver_reports sanitizer reports"
 [ "$status" -eq 0 ] || fail "the saver ended with status $status; see $work/saver.log"
 [ "$saver_reports" -eq 0 ] || fail "sanitizer reports in the saver"
 awk -v a="$trend_first" -v b="$trend_last" 'BEGIN { exit !(a > 0 && b <= 1.5 * a) }' ||
