@@ -8,6 +8,7 @@
 
 #include "basics/json.h"
 #include "basics/temp_folder.h"
+#include "engine/app/app.h"
 #include "engine/app/command_line.h"
 #include "engine/app/default_settings.h"
 #include "engine/app/screen_saver_starter.h"
@@ -27,6 +28,14 @@ inline void WriteText(const std::string& fileName, const std::string& text) {
 inline double JsonNumber(const TJsonValue& object, std::string_view name) {
   const TJsonValue* value = object.Find(name);
   return value != nullptr && value->IsNumber() ? value->Number() : -1;
+}
+
+// A key or button pressed for one frame of the application and released for the next.
+inline void PressKey(TFakeWindowSystem& system, TApp& app, uint8_t key) {
+  system.SetKey(key, true);
+  app.Step();
+  system.SetKey(key, false);
+  app.Step();
 }
 
 // The windowed application level with the game's settings and nothing drawn.

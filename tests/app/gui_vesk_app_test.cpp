@@ -105,13 +105,7 @@ class GUIAppTest : public testing::Test {
     App->Step();
   }
 
-  // A press and a release, a frame each.
-  void Click(uint8_t key) {
-    System.SetKey(key, true);
-    App->Step();
-    System.SetKey(key, false);
-    App->Step();
-  }
+  void Click(uint8_t key) { PressKey(System, *App, key); }
 
   bool Shown(const char* name) const {
     const TItem* item = App->FindGUIItem(name);

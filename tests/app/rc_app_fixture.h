@@ -51,13 +51,7 @@ class RCAppTest : public testing::Test {
     App->Create();
   }
 
-  // A press and a release, a frame each.
-  void Press(uint8_t key) {
-    System.SetKey(key, true);
-    App->Step();
-    System.SetKey(key, false);
-    App->Step();
-  }
+  void Press(uint8_t key) { PressKey(System, *App, key); }
 
   int32_t Tanks() const { return int32_t(App->GameWorld()->Tanks.size()); }
 
