@@ -1,1 +1,1 @@
-rc_fuzzer(config LABEL app SOURCES config_fuzzer.cpp LIBS rc_app)
+rc_fuzzer(config LABEL app SOURCES config_fuzzer.cpp LIBS rc_game_app)

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/app/config.h"
-#include "engine/app/default_settings.h"
+#include "game/app/game_settings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "basics/json.h"
 #include "basics/memory_stream.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "engine/world/scene_json.h"
 #include "game/game_ammo.h"
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TMemoryDStream input(std::vector<uint8_t>(data, data + size));
     world.LoadScene(input);
     PrepareGameWorld(world);
-    if (world.Landscape) world.Landscape->SetMap(&map);
+    if (TLandscape* landscape = WorldLandscape(world)) landscape->SetMap(&map);
     PlaceTanks(world);
     world.NewGame();
     world.NextTurn();

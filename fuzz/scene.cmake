@@ -1,1 +1,1 @@
-rc_fuzzer(scene LABEL world SOURCES scene_fuzzer.cpp LIBS rc_world rc_platform_fake)
+rc_fuzzer(scene LABEL world SOURCES scene_fuzzer.cpp LIBS rc_engine_items rc_platform_fake)

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <type_traits>
 
+#include "engine/items/engine_item_classes.h"
 #include "engine/render/dx8_renderer.h"
 #include "engine/render/material.h"
 #include "engine/resources/array_resources.h"
@@ -16,7 +19,7 @@
 
 template <typename TWorldKind>
 struct TSceneHarness {
-  TSceneHarness() : World(nullptr) {
+  TSceneHarness() : World(nullptr, OwnClasses()) {
     TResourceManager& db = *World.Resources;
     Add<TTextureResource>(db, "Rock", db.Kinds().Texture);
     Add<TScriptResource>(db, "Brain", db.Kinds().Script);
@@ -30,6 +33,13 @@ struct TSceneHarness {
   ~TSceneHarness() {
     World.ClearWorld();
     World.Renderer = nullptr;  // destroyed before the world
+  }
+
+  // A plain world reads the engine's scenes; the game's world registers the
+  // engine's classes itself.
+  static std::span<const TItemClass* const> OwnClasses() {
+    if constexpr (std::is_same_v<TWorldKind, TWorld>) return EngineItemClasses();
+    return {};
   }
 
   template <typename TKind>

@@ -8,8 +8,8 @@
 
 #include "basics/byte_order.h"
 #include "basics/memory_stream.h"
-#include "engine/terrain/hcn_map.h"
-#include "engine/terrain/terrain_file.h"
+#include "engine/heightmap/hcn_map.h"
+#include "engine/heightmap/terrain_file.h"
 #include "math/light.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "app/data_set_fixture.h"
-#include "engine/app/command_line.h"
-#include "engine/app/screen_saver_starter.h"
+#include "saver/command_line.h"
+#include "saver/screen_saver_starter.h"
 #include "game/app/rc_app.h"
 
 namespace {
@@ -39,7 +39,7 @@ struct TRunningSaver {
       Graphics = graphics.get();
       return graphics;
     };
-    App = std::make_unique<TRCApp>(kTitle, Starter.get(), platform);
+    App = std::make_unique<TRCApp>(kTitle, Starter.get(), Starter->CommandLine, Starter->CommandLine, platform);
     App->Create();
   }
   ~TRunningSaver() {

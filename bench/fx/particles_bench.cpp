@@ -13,6 +13,7 @@
 #include <new>
 #include <bit>
 
+#include "engine/items/engine_item_classes.h"
 #include "engine/fx/ps_smoke.h"
 #include "engine/render/dx8_renderer.h"
 #include "engine/render/render_window.h"
@@ -62,7 +63,7 @@ struct TParticleScene {
     Renderer->Active = true;
     Renderer->SetProjection(0.9f, 1024.0f / 768.0f, 100, 200000);
     Renderer->SetCamera({0, 800, -7000, 0.9f, 0, 0, 0});
-    World = std::make_unique<TWorld>(nullptr, std::span<const TItemClass* const>{},
+    World = std::make_unique<TWorld>(nullptr, EngineItemClasses(),
                                      std::span<const TResourceClass* const>{}, [] { return 1000u; });
     World->Renderer = Renderer.get();
     World->Initialize();

@@ -3,7 +3,7 @@
 // and the terrain once per tick. The run with no shells is the baseline.
 #include <benchmark/benchmark.h>
 
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "game/game_world.h"
 #include "game/shells.h"
@@ -21,7 +21,7 @@ void BM_GameTick(benchmark::State& state) {
   map.UpdateNormals({0, 0, map.Width - 1, map.Depth - 1});
   auto island = NewItem<TIslandLandcape>("Island", &world);
   island->SetMap(&map);
-  world.Landscape = island.get();
+  world.Ground = island.get();
   world.Extent = {81920, 24384, 8192};  // as the game sets it for this map
   world.Shells = world.AddItem(NewItem<TItem>("Shells", &world));
 

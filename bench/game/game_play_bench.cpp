@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "game/game_world.h"
 #include "game/tank.h"
@@ -27,7 +27,7 @@ void BM_PlanTurn(benchmark::State& state) {
   map.UpdateNormals({0, 0, map.Width - 1, map.Depth - 1});
   auto island = NewItem<TIslandLandcape>("Island", &world);
   island->SetMap(&map);
-  world.Landscape = island.get();
+  world.Ground = island.get();
 
   std::vector<TJsonValue> sources;
   TItemList items;

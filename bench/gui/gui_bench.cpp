@@ -17,6 +17,7 @@
 
 #include "allocation_count.h"
 #include "bench_window.h"
+#include "engine/items/engine_item_classes.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/screen.h"
 #include "engine/gui/slider.h"
@@ -60,7 +61,7 @@ struct THud {
   THud() {
     auto system = std::make_unique<TFakeGraphicsSystem>();
     System = system.get();
-    World = std::make_unique<TWorld>(nullptr, std::span<const TItemClass* const>{},
+    World = std::make_unique<TWorld>(nullptr, EngineItemClasses(),
                                      std::span<const TResourceClass* const>{}, [] { return 1000u; });
     Renderer = std::make_unique<TDX8Renderer>(World->Resources.get(), nullptr, std::move(system), Clock);
     Renderer->StartDevice(&Window, 1024, 768, 32, false, 16, true, 0);

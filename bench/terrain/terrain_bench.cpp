@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/island_tesselator.h"
-#include "engine/terrain/map_word.h"
+#include "engine/heightmap/map_word.h"
 #include "math/color.h"
 #include "math/light.h"
 

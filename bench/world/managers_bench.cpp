@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "engine/items/engine_item_classes.h"
 #include "engine/render/dx8_renderer.h"
 #include "engine/render/render_window.h"
 #include "engine/world/item.h"
@@ -71,7 +72,7 @@ struct TDrawScene {
     Renderer = std::make_unique<TDX8Renderer>(nullptr, nullptr, std::move(system), Clock);
     Renderer->StartDevice(&Window, 640, 480, 32, false, 16, true, 0);
     Renderer->Active = true;
-    World = std::make_unique<TWorld>(nullptr, std::span<const TItemClass* const>{},
+    World = std::make_unique<TWorld>(nullptr, EngineItemClasses(),
                                      std::span<const TResourceClass* const>{}, [] { return 1000u; });
     World->Renderer = Renderer.get();
     World->Initialize();

@@ -3,6 +3,7 @@
 // add what every actor pays, a position change that rebuilds its matrices.
 #include <benchmark/benchmark.h>
 
+#include "engine/items/engine_item_classes.h"
 #include "engine/world/item.h"
 #include "engine/world/world.h"
 
@@ -22,7 +23,7 @@ class TDrifter : public TItem {
 
 template <typename TKind>
 void TickWorld(benchmark::State& state) {
-  TWorld world(nullptr);
+  TWorld world(nullptr, EngineItemClasses());
   world.Initialize();
   world.Paused = false;
   for (int i = 0; i < kItems; ++i) {

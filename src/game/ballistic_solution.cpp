@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "engine/actors/actor.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "game/game_ammo.h"
 #include "game/game_world.h"

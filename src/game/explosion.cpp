@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "game/game_ammo.h"
 #include "game/game_world.h"
@@ -40,7 +40,7 @@ void TExplosion::StartEffect(bool Go) {
   TFXExplosion::StartEffect(Go);
   // The debris template only gives its shape to the debris it throws.
   if (TItem* debris = FindChild("Debris", false)) debris->Flags &= ~(item_flag::Processed | item_flag::Visible);
-  const TLandscape* landscape = World ? World->Landscape : nullptr;
+  const TLandscape* landscape = World ? WorldLandscape(*World) : nullptr;
   if (!Go || !landscape || !landscape->Map) return;
   const TVector3 p = VectorSub(GetWorldPosition(), landscape->GetWorldPosition());
   SetOrientation(GroundTilt(*landscape->Map, p));

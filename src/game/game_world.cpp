@@ -1,5 +1,6 @@
 // TGameWorld: construction, templates, the tank list, turns, wind, the
 // end-of-turn pause and the game-over count.
+#include "engine/items/engine_item_classes.h"
 #include "game/game_world.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ TGameWorld* GameWorldOf(TWorld* World) { return dynamic_cast<TGameWorld*>(World)
 
 TGameWorld::TGameWorld(TDStream* Stream, std::span<const TItemClass* const> ItemClasses,
                        std::span<const TResourceClass* const> ResourceClasses, TClock Clock)
-    : TWorld(Stream, {}, ResourceClasses, std::move(Clock)) {
+    : TWorld(Stream, EngineItemClasses(), ResourceClasses, std::move(Clock)) {
   RegisterAll(*this, ActorItemClasses());
   RegisterAll(*this, GameItemClasses());
   RegisterAll(*this, ItemClasses);

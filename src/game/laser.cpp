@@ -6,7 +6,7 @@
 
 #include "engine/actors/actor.h"
 #include "engine/fx/line_3d.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "game/game_world.h"
 #include "game/tank.h"

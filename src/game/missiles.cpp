@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "engine/actors/actor.h"
 #include "game/game_world.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/actors/actor.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "game/game_world.h"
 

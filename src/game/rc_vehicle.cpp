@@ -7,7 +7,7 @@
 #include <limits>
 #include <numbers>
 
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "engine/world/world.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "engine/world/world.h"
 

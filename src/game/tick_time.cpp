@@ -1,7 +1,7 @@
 // Conversions between seconds and world ticks.
 #include "game/tick_time.h"
 
-#include "engine/terrain/map_arithmetic.h"
+#include "engine/heightmap/map_arithmetic.h"
 #include "engine/world/world.h"
 
 namespace {

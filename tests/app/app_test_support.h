@@ -9,9 +9,9 @@
 #include "basics/json.h"
 #include "basics/temp_folder.h"
 #include "engine/app/app.h"
-#include "engine/app/command_line.h"
-#include "engine/app/default_settings.h"
-#include "engine/app/screen_saver_starter.h"
+#include "saver/command_line.h"
+#include "game/app/game_settings.h"
+#include "saver/screen_saver_starter.h"
 #include "engine/app/win32_app.h"
 #include "platform/fake/fake_window_system.h"
 
@@ -70,7 +70,7 @@ struct TFakeSaver {
                                                     AppWindowProc,
                                                     ReadCommandLine(arguments, ""));
     Starter->AppName = "rcssaver";
-    App = std::make_unique<TShellApp>("Raze a Cove Screensaver", Starter.get());
+    App = std::make_unique<TShellApp>("Raze a Cove Screensaver", Starter.get(), Starter->CommandLine);
     App->Create();
   }
 

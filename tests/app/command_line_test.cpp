@@ -1,7 +1,7 @@
 // Reading the command line: screen-saver, XScreenSaver and developer forms.
 #include <gtest/gtest.h>
 
-#include "engine/app/command_line.h"
+#include "saver/command_line.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "app_test_support.h"
 #include "engine/app/config.h"
 #include "engine/app/default_settings.h"
+#include "game/app/game_settings.h"
 
 namespace {
 

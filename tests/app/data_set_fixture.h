@@ -16,7 +16,7 @@
 #include "engine/render/dx8_renderer.h"
 #include "engine/resources/array_resources.h"
 #include "engine/resources/resource_manager.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/world/material_list.h"
 #include "engine/world/scene_file.h"
 #include "engine/world/world.h"

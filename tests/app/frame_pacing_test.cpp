@@ -2,7 +2,7 @@
 // average rate, holds no slow frame and does not hurry after a stall.
 #include <gtest/gtest.h>
 
-#include "engine/app/frame_pacer.h"
+#include "saver/frame_pacer.h"
 #include "platform/fake/fake_window_system.h"
 
 namespace {

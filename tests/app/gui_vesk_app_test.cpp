@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "data_set_fixture.h"
+#include "engine/items/engine_item_classes.h"
 #include "engine/app/gui_vesk_app.h"
 #include "engine/gui/editor.h"
 #include "engine/gui/gui.h"
@@ -27,7 +28,7 @@ constexpr const char* kTitle = "Raze a Cove Screensaver";
 void WriteGUIScene(const std::string& file) {
   TFakeWindowSystem clock;
   TDX8Renderer renderer(nullptr, nullptr, std::make_unique<TFakeGraphicsSystem>(), clock);
-  TWorld world(nullptr);
+  TWorld world(nullptr, EngineItemClasses());
   world.Renderer = &renderer;
   auto gui = world.CreateItem("TGUI", "GUI");
   for (const char* name : {"MainMenu", "Options", "HighScores", "Info", "GameOptions", "PlayerOptions",
@@ -93,9 +94,9 @@ class GUIAppTest : public testing::Test {
   void Start() {
     MakeStarter({"--windowed", "--fixed-step"});
     App = std::make_unique<TGUIVeskApp>(
-        kTitle, Starter.get(),
+        kTitle, Starter.get(), Starter->CommandLine,
         [](TDStream* stream, TWorld::TClock clock) {
-          return std::make_unique<TWorld>(stream, std::span<const TItemClass* const>{},
+          return std::make_unique<TWorld>(stream, EngineItemClasses(),
                                           std::span<const TResourceClass* const>{}, std::move(clock));
         },
         Platform());
@@ -256,7 +257,7 @@ TEST_F(GUIAppTest, TheGameOpensItsMenuOnlyInAnOrdinaryWindow) {
   const auto start = [this](std::vector<std::string> arguments) {
     App.reset();
     MakeStarter(std::move(arguments));
-    auto show = std::make_unique<TRCApp>(kTitle, Starter.get(), Platform());
+    auto show = std::make_unique<TRCApp>(kTitle, Starter.get(), Starter->CommandLine, Starter->CommandLine, Platform());
     show->Create();
     App = std::move(show);
   };
@@ -289,7 +290,7 @@ TEST_F(GUIAppTest, EveryScreenOfTheDataSetOpensAndClosesWithTheMouse) {
   System.FoldersWritable = false;
   std::filesystem::current_path(data);
   MakeStarter({"--windowed", "--fixed-step", "--level", "1"});
-  auto show = std::make_unique<TRCApp>(kTitle, Starter.get(), Platform());
+  auto show = std::make_unique<TRCApp>(kTitle, Starter.get(), Starter->CommandLine, Starter->CommandLine, Platform());
   show->Create();
   App = std::move(show);
   ASSERT_FALSE(Starter->Terminated);

@@ -66,11 +66,12 @@ TEST_F(LevelStartTest, TheSceneTerrainKeptItemsAndTanksOnTheirOwnPlaces) {
   EXPECT_EQ(RootNames(), (std::vector<std::string>{"Island", "TankPlaces", "Pointer", "Traces", "Shells", "Tank",
                                                     "Tank", "Tank"}));
   EXPECT_EQ(World.Shells->ChildCount(), 0) << "the shells of the last level are gone";
-  ASSERT_NE(World.Landscape, nullptr);
-  EXPECT_EQ(World.Landscape->Name, "Island");
-  EXPECT_EQ(World.Landscape->Map, &HeightMap);
+  const TLandscape* island = WorldLandscape(World);
+  ASSERT_NE(island, nullptr);
+  EXPECT_EQ(island->Name, "Island");
+  EXPECT_EQ(island->Map, &HeightMap);
   EXPECT_GT(HeightMap.GetHeight(0, 0), 0) << "the level's terrain is in the map";
-  EXPECT_FLOAT_EQ(World.Extent.X, 64 * 256 + World.Landscape->MaxX);
+  EXPECT_FLOAT_EQ(World.Extent.X, 64 * 256 + island->MaxX);
   EXPECT_FLOAT_EQ(World.Extent.Y, 64 * 256 + 8000);
 
   const TItem* places = World.FindItem("TankPlaces", false);

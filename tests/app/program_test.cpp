@@ -8,8 +8,8 @@
 
 #include "app_test_support.h"
 #include "basics/run_counters.h"
-#include "engine/app/installation_folder.h"
-#include "engine/app/program.h"
+#include "saver/installation_folder.h"
+#include "saver/program.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ class ProgramTest : public testing::Test {
   int RunIn(const std::string& folder, std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "/usr/bin/rcssaver");
     arguments.insert(arguments.end(), {"--data", folder});
-    return RunProgram(System, arguments, [](const std::string& title, TScreenSaverStarter& s) {
-      return std::make_unique<TShellApp>(title, &s);
+    return RunProgram(System, arguments, [](const std::string& title, TScreenSaverStarter& s, const TCommandLine& line) {
+      return std::make_unique<TShellApp>(title, &s, line);
     });
   }
 

@@ -47,7 +47,7 @@ class RCAppTest : public testing::Test {
     Starter->AppName = "rcssaver";
     TEnginePlatform platform;
     platform.Graphics = [](TWindowHandle) { return std::make_unique<TFakeGraphicsSystem>(); };
-    App = std::make_unique<TRCApp>(kTitle, Starter.get(), platform);
+    App = std::make_unique<TRCApp>(kTitle, Starter.get(), Starter->CommandLine, Starter->CommandLine, platform);
     App->Create();
   }
 

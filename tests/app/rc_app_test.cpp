@@ -35,8 +35,8 @@ TEST_F(RCAppTest, TheFirstRandomLevelOfOneOrTwoLevelFilesIsTheFirstAndTheWorldSp
   EXPECT_EQ(extent.X, 81920);
   EXPECT_EQ(extent.Y, 24384);
   EXPECT_EQ(extent.Z, 8192);
-  ASSERT_NE(App->World->Landscape, nullptr);
-  EXPECT_EQ(App->World->Landscape->Map, App->HeightMap.get());
+  ASSERT_NE(WorldLandscape(*App->World), nullptr);
+  EXPECT_EQ(WorldLandscape(*App->World)->Map, App->HeightMap.get());
   std::string version;
   App->GetItemText("InfoVersion", version);
   EXPECT_EQ(version, "Version 1.0ss");

@@ -4,7 +4,7 @@
 
 #include "app_test_support.h"
 #include "basics/run_counters.h"
-#include "engine/app/run_stats.h"
+#include "saver/run_stats.h"
 #include "platform/fake/fake_window_system.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "app_test_support.h"
 #include "data_set_fixture.h"
+#include "engine/items/engine_item_classes.h"
 #include "engine/app/vesk_app.h"
 #include "engine/input/controller.h"
 #include "engine/input/key_codes.h"
@@ -42,9 +43,9 @@ class EngineAppTest : public testing::Test {
       return graphics;
     };
     App = std::make_unique<TVeskApp>(
-        kTitle, Starter.get(),
+        kTitle, Starter.get(), Starter->CommandLine,
         [](TDStream* stream, TWorld::TClock clock) {
-          return std::make_unique<TWorld>(stream, std::span<const TItemClass* const>{},
+          return std::make_unique<TWorld>(stream, EngineItemClasses(),
                                           std::span<const TResourceClass* const>{}, std::move(clock));
         },
         platform);

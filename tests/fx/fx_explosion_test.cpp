@@ -12,7 +12,7 @@
 #include "engine/fx/fx_explosion.h"
 #include "engine/fx/ps_smoke.h"
 #include "engine/scenery/plane.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "fx/fx_fixture.h"
 #include "terrain/map_fixture.h"
@@ -42,9 +42,9 @@ class FxExplosion : public FxWorld {
     World.Paused = false;
     FillMap(Map, [](int32_t, int32_t) { return 16u; });
     Island->SetMap(&Map);
-    World.Landscape = Island.get();
+    World.Ground = Island.get();
   }
-  ~FxExplosion() override { World.Landscape = nullptr; }
+  ~FxExplosion() override { World.Ground = nullptr; }
 
   // An effect with the given children ("Shockwave", "Flare", "Core", "Smoke")
   // at Position, its timing set by Setup, started and in the world.

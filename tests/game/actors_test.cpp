@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "engine/items/engine_item_classes.h"
 #include "engine/actors/ammo.h"
 #include "engine/actors/item_ref.h"
 #include "engine/actors/standing_actor.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "terrain/map_fixture.h"
 #include "world/world_fixture.h"
@@ -20,7 +21,7 @@ class Actors : public ::testing::Test {
   Actors() {
     FillMap(Map, [](int32_t, int32_t) { return 16u; });
     Island->SetMap(&Map);
-    World.Landscape = Island.get();
+    World.Ground = Island.get();
     World.Gravity = {0, -1, 0};
   }
 
@@ -35,7 +36,7 @@ class Actors : public ::testing::Test {
     return actor;
   }
 
-  TWorld World{nullptr};
+  TWorld World{nullptr, EngineItemClasses()};
   THCNMap Map{32, 4, 256};
   std::unique_ptr<TIslandLandcape> Island = NewItem<TIslandLandcape>("Island", &World);
 };

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/actors/item_ref.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "game/game_world.h"
 #include "game/shells.h"
@@ -46,7 +46,7 @@ class GameTest : public ::testing::Test {
   GameTest() {
     FillMap(Map, [](int32_t, int32_t) { return 16u; });
     Island->SetMap(&Map);
-    World.Landscape = Island.get();
+    World.Ground = Island.get();
     World.Paused = false;
     World.Gravity = {0, -1, 0};
     World.SetRandomSeed(0, 12345, 1);

@@ -7,7 +7,6 @@ rc_test(window_test LABEL platform
 # Needs the offscreen video driver set before the process starts.
 add_executable(window_sdl_test window_sdl_test.cpp)
 target_link_libraries(window_sdl_test PRIVATE rc_platform_sdl GTest::gtest GTest::gtest_main)
-target_include_directories(window_sdl_test PRIVATE ${CMAKE_SOURCE_DIR}/src)
 gtest_discover_tests(window_sdl_test
   PROPERTIES LABELS platform ENVIRONMENT SDL_VIDEODRIVER=offscreen
   DISCOVERY_TIMEOUT 60)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/items/engine_item_classes.h"
 #include "basics/memory_stream.h"
 #include "basics/numeric.h"
 #include "engine/fx/ps_fading_in.h"
@@ -17,7 +18,7 @@
 #include "engine/scenery/plane.h"
 #include "engine/scenery/plane_tesselator.h"
 #include "engine/scenery/tree_mesh.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "engine/world/world.h"
 #include "terrain/map_fixture.h"
@@ -49,7 +50,7 @@ void Change(TItem& item, std::string_view name, int32_t value) {
 
 class SceneryItems : public ::testing::Test {
  protected:
-  TWorld World{nullptr};
+  TWorld World{nullptr, EngineItemClasses()};
 };
 
 TEST_F(SceneryItems, TheWorldCreatesThemByTheClassNamesScenesStore) {
@@ -83,7 +84,7 @@ TEST_F(SceneryItems, EveryClassKeepsItsPropertiesThroughASceneFile) {
   TMemoryDStream stream;
   ASSERT_EQ(World.SaveItems(stream), 0);
   stream.Seek(0);
-  TWorld loaded(nullptr);
+  TWorld loaded(nullptr, EngineItemClasses());
   ASSERT_EQ(loaded.LoadItems(stream), 0);
   ASSERT_EQ(loaded.RootCount(), 4);
   for (int32_t i = 0; i < 4; ++i) {
@@ -140,7 +141,7 @@ TEST_F(SceneryItems, TreesSettleOnTheGroundAndSinkOverOpenWater) {
   map.FloorHeight = 1;
   auto island = NewItem<TIslandLandcape>("Island", &World);
   island->SetMap(&map);
-  World.Landscape = island.get();
+  World.Ground = island.get();
   World.Gravity = {0, -0.5f, 0};
 
   auto onLand = NewItem<TTree>("Land", &World);
@@ -154,7 +155,7 @@ TEST_F(SceneryItems, TreesSettleOnTheGroundAndSinkOverOpenWater) {
   overSea->Process();
   overSea->Process();
   EXPECT_FLOAT_EQ(overSea->Position.Y, -10);
-  World.Landscape = nullptr;
+  World.Ground = nullptr;
 }
 
 TEST_F(SceneryItems, TreesOfOneKindShareAMeshUntilOneOfThemBurns) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/items/engine_item_classes.h"
 #include "engine/resources/array_resources.h"
 #include "engine/resources/image_resources.h"
 #include "engine/resources/resource_manager.h"
@@ -19,7 +20,7 @@ class LandscapeItems : public ::testing::Test {
  protected:
   LandscapeItems() { FillMap(Map, [](int32_t x, int32_t) { return x == 0 ? 0u : 10u; }); }
 
-  TWorld World{nullptr};
+  TWorld World{nullptr, EngineItemClasses()};
   THCNMap Map{16, 8, 256};
 };
 
@@ -144,7 +145,7 @@ class SkyItem : public ::testing::Test {
   }
 
   TRecordingRenderer Renderer;
-  TWorld World{nullptr};
+  TWorld World{nullptr, EngineItemClasses()};
 };
 
 TEST_F(SkyItem, FollowsTheCameraKeepingItsHeightWhenFixed) {

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "engine/terrain/hcn_map.h"
-#include "engine/terrain/map_word.h"
+#include "engine/heightmap/hcn_map.h"
+#include "engine/heightmap/map_word.h"
 #include "math/light.h"
 
 // Sets every cell's height byte and base colour (6-bit components) and copies

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "basics/temp_folder.h"
-#include "engine/terrain/terrain_file.h"
+#include "engine/heightmap/terrain_file.h"
 #include "terrain/map_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/terrain/hcn_map.h"
-#include "engine/terrain/map_word.h"
+#include "engine/heightmap/hcn_map.h"
+#include "engine/heightmap/map_word.h"
 #include "islands/island_generator.h"
 #include "islands/island_parameters.h"
 #include "islands/tank_places.h"

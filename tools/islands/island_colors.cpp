@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/terrain/map_word.h"
+#include "engine/heightmap/map_word.h"
 #include "islands/island_noise.h"
 #include "islands/island_parameters.h"
 

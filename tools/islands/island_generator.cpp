@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/terrain/hcn_map.h"
-#include "engine/terrain/terrain_file.h"
+#include "engine/heightmap/hcn_map.h"
+#include "engine/heightmap/terrain_file.h"
 #include "islands/island_colors.h"
 #include "islands/island_heights.h"
 #include "islands/island_parameters.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/terrain/map.h"
+#include "engine/heightmap/map.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/terrain/map.h"
+#include "engine/heightmap/map.h"
 #include "islands/island_noise.h"
 
 namespace {

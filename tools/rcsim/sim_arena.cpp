@@ -1,7 +1,7 @@
 // Building rcsim's terrain and finding where the tanks stand.
 #include "sim_arena.h"
 
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "islands/island_generator.h"
 #include "islands/island_parameters.h"
 #include "islands/tank_places.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/terrain/terrain_file.h"
+#include "engine/heightmap/terrain_file.h"
 #include "math/vector.h"
 
 class THCNMap;

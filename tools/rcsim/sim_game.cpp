@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "engine/actors/item_ref.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "engine/world/json_fields.h"
 #include "game/app/auto_shop.h"
@@ -200,7 +200,7 @@ bool TSimGame::Start(std::string& Error) {
   island->Craters = &Result.Craters;
   Island = std::move(island);
   Island->SetMap(Map.get());
-  world.Landscape = Island.get();
+  world.Ground = Island.get();
   const float cell = float(Map->CellSize);
   world.Extent = {64 * cell + Island->MaxX, 64 * cell + 8000, 16 * cell + Island->MaxZ};
   world.Gravity = Data.Gravity;
@@ -285,7 +285,7 @@ void TSimGame::EndLevel() {
   world.Traces = world.AddItem(std::move(traces));
   Map = MakeArenaMap(Arena);
   Island->SetMap(Map.get());
-  world.Landscape = Island.get();
+  world.Ground = Island.get();
 }
 
 bool TSimGame::Step() {

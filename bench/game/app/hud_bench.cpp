@@ -43,7 +43,7 @@ struct THudScene {
     TEnginePlatform platform;
     platform.Graphics = [](TWindowHandle) { return std::make_unique<TFakeGraphicsSystem>(); };
     App = std::make_unique<TGUIVeskApp>(
-        kTitle, Starter.get(),
+        kTitle, Starter.get(), Starter->CommandLine,
         [](TDStream* stream, TWorld::TClock clock) {
           return std::make_unique<TGameWorld>(stream, std::span<const TItemClass* const>{},
                                               std::span<const TResourceClass* const>{}, std::move(clock));

@@ -30,7 +30,7 @@ void TActor::SetMeshResources(int32_t Vertices, int32_t Indices) {
 }
 
 TLandscape* MappedLandscape(const TWorld* World) {
-  TLandscape* landscape = World ? World->Landscape : nullptr;
+  TLandscape* landscape = World ? WorldLandscape(*World) : nullptr;
   return landscape && landscape->Map ? landscape : nullptr;
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/actors/item_ref.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "engine/world/world.h"
 

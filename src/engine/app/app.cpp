@@ -5,7 +5,8 @@
 
 TApp* App = nullptr;
 
-TApp::TApp(const std::string& title, TAppStarter* starter) : Starter(starter), Title(title) {
+TApp::TApp(const std::string& title, TAppStarter* starter, const TRunOptions& options)
+    : Starter(starter), Title(title), Options(options) {
   App = this;
 }
 

@@ -8,14 +8,16 @@
 #include <string>
 
 #include "engine/app/config.h"
+#include "engine/app/run_options.h"
 #include "platform/window_system.h"
 
 class TAppStarter;
 
 class TApp {
  public:
-  // Stores the starter (not owned) and the title and becomes the global App.
-  TApp(const std::string& title, TAppStarter* starter);
+  // Stores the starter (not owned), the title and the run's options and
+  // becomes the global App.
+  TApp(const std::string& title, TAppStarter* starter, const TRunOptions& options);
   virtual ~TApp();
   TApp(const TApp&) = delete;
   TApp& operator=(const TApp&) = delete;
@@ -41,6 +43,7 @@ class TApp {
 
   TAppStarter* Starter;
   std::string Title;
+  TRunOptions Options;
   std::string Name;  // lower-case base name of the settings and data files
   std::unique_ptr<TConfig> Links;
   // An output the run was asked for (a screenshot) could not be written: the

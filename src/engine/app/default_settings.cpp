@@ -1,4 +1,4 @@
-// Registration of the game application's settings.
+// Registration of the engine application's settings.
 #include "engine/app/default_settings.h"
 
 #include "engine/app/config.h"
@@ -8,35 +8,16 @@ const std::vector<std::string> kVideoModeNames = {"Windowed", "320x240",  "640x4
 const std::vector<std::string> kColorDepthNames = {"16 bit", "32 bit"};
 const std::vector<std::string> kSpecularNames = {"None", "Fast", "Quality"};
 const std::vector<std::string> kDetailNames = {"Low", "High"};
-const std::vector<std::string> kPlayerKindNames = {"Off", "", "Human", "Easy", "Medium", "Hard"};
-
-namespace {
-
-constexpr int kPlayerSlots = 8;
-const std::vector<std::string> kNoYes = {"No", "Yes"};
-
-}  // namespace
-
-std::string PlayerSettingName(int slot, const char* suffix) { return "Player0" + std::to_string(slot) + suffix; }
+const std::vector<std::string> kNoYesNames = {"No", "Yes"};
 
 void RegisterFirstStartSettings(TConfig& config) {
-  config.AddChoiceOption("FirstStart", "Yes", kNoYes);
-}
-
-void RegisterGamePlayerSettings(TConfig& config) {
-  for (int slot = 1; slot <= kPlayerSlots; ++slot)
-    config.AddOption(PlayerSettingName(slot, "Name"), "Player " + std::to_string(slot));
-  for (int slot = 1; slot <= kPlayerSlots; ++slot)
-    config.AddChoiceOption(PlayerSettingName(slot, "AI"), "Human", kPlayerKindNames);
-  // "On" is none of the choices: the index stays -1 until the file says Yes or No.
-  config.AddChoiceOption("FastAI", "On", kNoYes);
-  config.AddOption("CameraControlSpeed", "10");
+  config.AddChoiceOption("FirstStart", "Yes", kNoYesNames);
 }
 
 void RegisterEnginePlayerSettings(TConfig& config) {
   config.AddOption("PlayerNameEdit", "Player");
   config.AddOption("MouseSensitivity", "8");
-  config.AddChoiceOption("MouseCameraControl", "No", kNoYes);
+  config.AddChoiceOption("MouseCameraControl", "No", kNoYesNames);
 }
 
 void RegisterVideoSettings(TConfig& config) {
@@ -55,11 +36,4 @@ void RegisterVideoSettings(TConfig& config) {
 void RegisterSoundSettings(TConfig& config) {
   config.AddOption("SoundVolume", "100");
   config.AddOption("MusicVolume", "50");
-}
-
-void RegisterGameApplicationSettings(TConfig& config) {
-  RegisterFirstStartSettings(config);
-  RegisterGamePlayerSettings(config);
-  RegisterVideoSettings(config);
-  RegisterSoundSettings(config);
 }

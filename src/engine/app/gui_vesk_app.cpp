@@ -35,9 +35,9 @@ constexpr const char* kStateScreens[] = {"Options",       "HighScores",   "Info"
 
 }  // namespace
 
-TGUIVeskApp::TGUIVeskApp(const std::string& title, TAppStarter* starter, TWorldFactory worldClass,
-                         TEnginePlatform platform)
-    : TVeskApp(title, starter, std::move(worldClass), std::move(platform)) {}
+TGUIVeskApp::TGUIVeskApp(const std::string& title, TAppStarter* starter, const TRunOptions& options,
+                         TWorldFactory worldClass, TEnginePlatform platform)
+    : TVeskApp(title, starter, options, std::move(worldClass), std::move(platform)) {}
 
 void TGUIVeskApp::Create() {
   TVeskApp::Create();

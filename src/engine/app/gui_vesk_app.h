@@ -43,7 +43,8 @@ constexpr int32_t LastGUIEvent = 70785;
 
 class TGUIVeskApp : public TVeskApp {
  public:
-  TGUIVeskApp(const std::string& title, TAppStarter* starter, TWorldFactory worldClass, TEnginePlatform platform);
+  TGUIVeskApp(const std::string& title, TAppStarter* starter, const TRunOptions& options, TWorldFactory worldClass,
+              TEnginePlatform platform);
 
   // The engine's set-up, the GUI item classes, the start scene and its "GUI".
   // Ends with the starter's Terminated set unless the scene loaded.

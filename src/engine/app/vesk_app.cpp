@@ -11,7 +11,6 @@
 #include "engine/app/app_starter.h"
 #include "engine/app/default_settings.h"
 #include "engine/app/engine_commands.h"
-#include "engine/app/screen_saver_starter.h"
 #include "engine/app/update_databases.h"
 #include "basics/file_stream.h"
 #include "engine/audio/dx8_audio_manager.h"
@@ -66,9 +65,9 @@ TPixelImage ToPixelImage(const TRgbImage& frame) {
 
 }  // namespace
 
-TVeskApp::TVeskApp(const std::string& title, TAppStarter* starter, TWorldFactory worldClass,
-                   TEnginePlatform platform)
-    : TWin32App(title, starter), WorldClass_(std::move(worldClass)), Platform_(std::move(platform)) {}
+TVeskApp::TVeskApp(const std::string& title, TAppStarter* starter, const TRunOptions& options,
+                   TWorldFactory worldClass, TEnginePlatform platform)
+    : TWin32App(title, starter, options), WorldClass_(std::move(worldClass)), Platform_(std::move(platform)) {}
 
 TVeskApp::~TVeskApp() {
   // The sounds belong to the world's resources; the items may still use the renderer.
@@ -84,7 +83,6 @@ TVeskApp::~TVeskApp() {
 void TVeskApp::Create() {
   TWin32App::Create();
   if (Starter->Terminated) return;
-  if (auto* saver = dynamic_cast<TScreenSaverStarter*>(Starter)) Options = saver->CommandLine;
   FixedClock_ = System().GetTickCount();
   Random_.seed(Options.HasSeed ? Options.Seed : FixedClock_);
 
@@ -153,10 +151,7 @@ void TVeskApp::CreateRenderer() {
   RenderWindow_ = std::make_unique<TAppRenderWindow>(System(), Window);
 }
 
-bool TVeskApp::InPreview() const {
-  auto* saver = dynamic_cast<const TScreenSaverStarter*>(Starter);
-  return saver != nullptr && saver->Preview;
-}
+bool TVeskApp::InPreview() const { return Options.InPreview(); }
 
 // ---- Settings ----
 
@@ -242,9 +237,9 @@ int32_t TVeskApp::ScreenCenter(int32_t axis) {
 
 bool TVeskApp::StartScene() {
   World->Initialize();
-  World->AfterTick = [this](TCommandQueue&) {
-    if (auto* app = dynamic_cast<TVeskApp*>(App)) app->CameraControl();
-  };
+  // Every tick ends with the camera control of this application (and of the
+  // levels above it).
+  World->AfterTick = [this](TCommandQueue&) { CameraControl(); };
   try {
     LoadMaterialsFile(*World, MaterialListFile);
   } catch (const EInOutError& error) {

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "basics/command_queue.h"
-#include "engine/app/command_line.h"
 #include "engine/app/win32_app.h"
 #include "engine/render/render_types.h"
 #include "engine/world/world.h"
@@ -53,8 +52,8 @@ class TVeskApp : public TWin32App {
   static constexpr int32_t kFallbackModes = 3;
   static constexpr float kTransitionStep = 0.03f;
 
-  TVeskApp(const std::string& title, TAppStarter* starter, TWorldFactory worldClass,
-           TEnginePlatform platform);
+  TVeskApp(const std::string& title, TAppStarter* starter, const TRunOptions& options,
+           TWorldFactory worldClass, TEnginePlatform platform);
   // The world (with the items), then the renderer, the controller and the queue;
   // then the settings are written.
   ~TVeskApp() override;
@@ -155,7 +154,6 @@ class TVeskApp : public TWin32App {
   int32_t FullScreenModeIndex = 4;
 
   // The developer options of the command line (--fixed-step, --seed, --screenshot, --level).
-  TCommandLine Options;
   int32_t FrameNumber = 0;  // frames stepped
 
  protected:

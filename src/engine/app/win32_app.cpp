@@ -6,7 +6,6 @@
 
 #include "engine/app/app_starter.h"
 #include "engine/app/default_settings.h"
-#include "engine/app/screen_saver_starter.h"
 #include "engine/app/settings_location.h"
 
 namespace {
@@ -26,7 +25,8 @@ std::string ProgramBaseName(const std::string& programFile) {
   return LowerCase(name);
 }
 
-TWin32App::TWin32App(const std::string& title, TAppStarter* starter) : TApp(title, starter) {}
+TWin32App::TWin32App(const std::string& title, TAppStarter* starter, const TRunOptions& options)
+    : TApp(title, starter, options) {}
 
 TWin32App::~TWin32App() {
   if (Config != nullptr) SaveConfig();
@@ -62,11 +62,9 @@ void TWin32App::Step() {
 }
 
 int32_t TWin32App::FrameRateLimit() const {
-  if (const auto* saver = dynamic_cast<const TScreenSaverStarter*>(Starter)) {
-    if (saver->CommandLine.MaxFps >= 0) return saver->CommandLine.MaxFps;
-    // A run on the fixed clock is the same at any speed: it need not wait.
-    if (saver->CommandLine.FixedStep) return 0;
-  }
+  if (Options.MaxFps >= 0) return Options.MaxFps;
+  // A run on the fixed clock is the same at any speed: it need not wait.
+  if (Options.FixedStep) return 0;
   TOption option;
   if (Config != nullptr) Config->GetOption("MaxFPS", option);
   const int32_t rate = ParseFrameRate(option.Value);

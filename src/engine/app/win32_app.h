@@ -6,7 +6,7 @@
 
 class TWin32App : public TApp {
  public:
-  TWin32App(const std::string& title, TAppStarter* starter);
+  TWin32App(const std::string& title, TAppStarter* starter, const TRunOptions& options);
   // Writes the settings when they were set up (never in configuration mode or in a
   // second instance).
   ~TWin32App() override;

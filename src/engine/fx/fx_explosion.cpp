@@ -8,7 +8,7 @@
 #include "engine/fx/billboard.h"
 #include "engine/fx/particle_system.h"
 #include "engine/scenery/plane.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "engine/world/world.h"
 
@@ -163,7 +163,7 @@ void TFXExplosion::GetProperties(TProperties& List) const {
 // ---- Timeline ----
 
 void TFXExplosion::DigCrater() {
-  TLandscape* landscape = World ? World->Landscape : nullptr;
+  TLandscape* landscape = World ? WorldLandscape(*World) : nullptr;
   const THCNMap* map = landscape ? landscape->Map : nullptr;
   if (!map) return;
   const TVector3 p = VectorSub(GetWorldPosition(), landscape->GetWorldPosition());

@@ -2,7 +2,7 @@
 #include "engine/fx/fx_mesh.h"
 
 #include "engine/fx/screen_projection.h"
-#include "engine/terrain/item_mesh.h"
+#include "engine/world/item_mesh.h"
 
 TTesselator* ReplaceItemMeshes(TItem& Item, std::unique_ptr<TTesselator> Mesh) {
   Item.ClearMeshes();

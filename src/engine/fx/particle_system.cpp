@@ -45,6 +45,13 @@ float TParticleSystem::Unit() const { return World ? World->Random(1.0f) : 0.5f;
 
 int32_t TParticleSystem::RandomBelow(int32_t N) const { return World && N > 1 ? World->RandomInt(N) : 0; }
 
+void TParticleSystem::StartEmitting() {
+  Flags |= item_flag::Visible | item_flag::Processed;
+  Initialize();
+}
+
+void TParticleSystem::StopEmitting() { EmissionStopped = true; }
+
 void TParticleSystem::Initialize() {
   TItem::Initialize();
   if (auto* parent = dynamic_cast<TParticleSystem*>(Parent)) Acceleration = parent->Acceleration;

@@ -43,6 +43,9 @@ class TParticleSystem : public TItem {
   void Initialize() override;
   // Replaces the meshes by one particle mesh of the system's kind.
   void CreateMeshes() override;
+  // Visible and processed, initialised; or EmissionStopped.
+  void StartEmitting() override;
+  void StopEmitting() override;
   // Refreshes the mesh's counts and marks it for writing, then queues it.
   void Render() override;
   int32_t SetProperties(const TProperties& List) override;

@@ -4,23 +4,11 @@
 #include <cmath>
 
 #include "basics/numeric.h"
-#include "engine/fx/particle_system.h"
 #include "engine/scenery/item_meshes.h"
 #include "engine/scenery/scenery_properties.h"
 #include "engine/scenery/tree_mesh.h"
 
 const TItemClass TColoredTree::Class = {"TColoredTree", CreateItemOf<TColoredTree>};
-
-namespace {
-
-// Each particle-system child of the tree (its fire and smoke).
-template <typename TAction>
-void ForEachParticleSystem(TItem& Tree, TAction Action) {
-  for (int32_t i = 0; i < Tree.ChildCount(); ++i)
-    if (auto* system = dynamic_cast<TParticleSystem*>(Tree.Child(i))) Action(*system);
-}
-
-}  // namespace
 
 TColoredTreeMesh* TColoredTree::ColoredMesh() const { return MainMeshOf<TColoredTreeMesh>(*this); }
 
@@ -75,16 +63,16 @@ void TColoredTree::Ignite() {
     ConfigureMesh(*own);
     ReplaceItemMesh(*this, std::move(own), false);
   }
-  ForEachParticleSystem(*this, [](TParticleSystem& fire) {
-    fire.Flags |= item_flag::Visible | item_flag::Processed;
-    fire.Initialize();
-  });
+  // The tree's fire and smoke.
+  for (int32_t i = 0; i < ChildCount(); ++i)
+    if (TItem* child = Child(i)) child->StartEmitting();
 }
 
 void TColoredTree::Extinguish() {
   Burning = false;
   Burnt = true;
-  ForEachParticleSystem(*this, [](TParticleSystem& fire) { fire.EmissionStopped = true; });
+  for (int32_t i = 0; i < ChildCount(); ++i)
+    if (TItem* child = Child(i)) child->StopEmitting();
 }
 
 bool TColoredTree::Process() {

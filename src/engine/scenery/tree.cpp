@@ -10,7 +10,7 @@
 #include "engine/scenery/scenery_properties.h"
 #include "engine/scenery/tree_mesh.h"
 #include "engine/terrain/landscape.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/world/world.h"
 
 const TItemClass TTree::Class = {"TTree", CreateItemOf<TTree>};
@@ -136,8 +136,9 @@ void TTree::UpdateSway() { WorldMatrix2 = MatrixMultiply(MatrixRotationZ(std::si
 
 bool TTree::Process() {
   const bool result = TItem::Process();
-  if (World && World->Landscape && World->Landscape->Map) {
-    const TMap& map = *World->Landscape->Map;
+  const TLandscape* landscape = World ? WorldLandscape(*World) : nullptr;
+  if (landscape && landscape->Map) {
+    const TMap& map = *landscape->Map;
     const TVector3 p = GetWorldPosition();
     const int32_t ground = map.GetHeight(p.X, p.Z);
     if (map.FloorHeight >= ground) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "basics/assertion.h"
-#include "engine/terrain/hcn_map.h"
-#include "engine/terrain/map_word.h"
+#include "engine/heightmap/hcn_map.h"
+#include "engine/heightmap/map_word.h"
 
 TIslandTesselator::TIslandTesselator() {
   VertexFormat = MakeVertexFormat(false, false, true, false, 1, 0);

@@ -5,9 +5,9 @@
 #include <array>
 
 #include "engine/terrain/big_landscape_tesselator.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/island_tesselator.h"
-#include "engine/terrain/item_mesh.h"
+#include "engine/world/item_mesh.h"
 
 const TItemClass TIslandLandcape::Class = {"TIslandLandcape", CreateItemOf<TIslandLandcape>};
 const TItemClass TBigLandscape::Class = {"TBigLandscape", CreateItemOf<TBigLandscape>};

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/world/ground.h"
 #include "engine/world/item.h"
 
 class THCNMap;
@@ -26,9 +27,18 @@ inline constexpr std::string_view DepthOfView = "Depth of view";
 inline constexpr std::string_view SmoothAmount = "Smooth amount";
 }  // namespace landscape_property
 
-class TLandscape : public TItem {
+// The world's ground is a landscape with a map; without one it has nothing
+// to light or pick.
+class TLandscape : public TItem, public TGround {
  public:
   using TItem::TItem;
+
+  const TItem* GroundItem() const override { return this; }
+  void SetLights(uint32_t Ambient, std::span<const TLight> Lights, bool InvalidateMesh) override;
+  bool Relight(std::span<TLight> Lights, int32_t DirectionalCount) override;
+  void UndoPointLights(std::span<const TLight> Lights, int32_t DirectionalCount) override;
+  void ApplyPointLights(std::span<TLight> Lights, int32_t DirectionalCount) override;
+  bool Pick(const TRenderView& View, int32_t& X, int32_t& Y) const override;
 
   // Attaches the map (null detaches), hands it the world's lights and gives
   // it to the main mesh, which keeps the item's settings.
@@ -44,6 +54,9 @@ class TLandscape : public TItem {
   // Makes Mesh the main mesh and puts the item among the landscapes' managers.
   void CreateLandscapeMesh(std::unique_ptr<TLandscapeTesselator> Mesh);
 };
+
+// The world's ground when it is a landscape; null otherwise.
+TLandscape* WorldLandscape(const TWorld& World);
 
 class TIslandLandcape : public TLandscape {
  public:

@@ -1,7 +1,7 @@
 // The terrain mesh generators' common base.
 #include "engine/terrain/landscape_tesselator.h"
 
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 
 void TLandscapeTesselator::SetMap(THCNMap* NewMap, const std::vector<uint32_t>* NewWords) {
   Map = NewMap;

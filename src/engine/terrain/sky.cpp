@@ -3,7 +3,7 @@
 
 #include "engine/resources/image_resources.h"
 #include "engine/resources/resource_manager.h"
-#include "engine/terrain/item_mesh.h"
+#include "engine/world/item_mesh.h"
 #include "engine/terrain/sky_dome_tesselator.h"
 
 const TItemClass TSky::Class = {"TSky", CreateItemOf<TSky>};

@@ -157,6 +157,10 @@ class TItem {
   // The processed children (while paused only those marked for it); the OR of their results.
   virtual bool Process();
   virtual void SetHealth(int32_t H);
+  // An emitting effect (a tree's fire and smoke) shows and starts afresh, or
+  // stops emitting and lets what it emitted die out; other items ignore both.
+  virtual void StartEmitting() {}
+  virtual void StopEmitting() {}
 
   // ---- Transform ----
   virtual void SetScale(const TVector3& V);

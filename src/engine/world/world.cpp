@@ -35,7 +35,7 @@ bool After(uint32_t A, uint32_t B) { return int32_t(A - B) > 0; }
 TWorld::TWorld(TDStream* Stream, std::span<const TItemClass* const> ItemClasses,
                std::span<const TResourceClass* const> ResourceClasses, TClock Clock)
     : Clock(Clock ? std::move(Clock) : TClock(SteadyMilliseconds)) {
-  for (const TItemClass* itemClass : EngineItemClasses()) RegisterItemClass(*itemClass);
+  RegisterItemClass(TItem::Class);
   for (const TItemClass* itemClass : ItemClasses) RegisterItemClass(*itemClass);
   StartTime = ProcessTime = this->Clock();
   Resources = std::make_unique<TResourceManager>(Stream, ResourceClasses);

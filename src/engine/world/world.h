@@ -20,7 +20,7 @@
 
 class TDStream;
 class TDebugManager;
-class TLandscape;
+class TGround;
 class TMeshManager;
 class TRenderer;
 class TResourceManager;
@@ -43,8 +43,9 @@ class TWorld {
   // Milliseconds of a monotonic clock, wrapping at 2^32.
   using TClock = std::function<uint32_t()>;
 
-  // Registers the engine's item classes and then ItemClasses; opens the
-  // resource database on Stream (none: an empty database).
+  // Registers TItem and then ItemClasses (a world that reads the engine's
+  // scenes gives EngineItemClasses first); opens the resource database on
+  // Stream (none: an empty database).
   TWorld(TDStream* Stream, std::span<const TItemClass* const> ItemClasses = {},
          std::span<const TResourceClass* const> ResourceClasses = {}, TClock Clock = nullptr);
   virtual ~TWorld();
@@ -189,7 +190,7 @@ class TWorld {
   TVector3 Gravity{};
   float Drag = 0;
   TVector3 Extent{10000, 1000, 10000};
-  TLandscape* Landscape = nullptr;  // a root item
+  TGround* Ground = nullptr;  // a root item's (the landscape's)
   std::vector<std::unique_ptr<TItem>> RootItems;
   TItems MessageList;
   TItems Templates;
@@ -222,11 +223,12 @@ class TWorld {
   void RetireManagers();
   // Frees the retired managers no item names any more.
   void FreeUnusedManagers();
-  // The landscape's part of the frame and of the lights; nothing without a landscape.
-  TItem* LandscapeItem() const;
+  // The ground's part of the frame and of the lights; nothing without a ground.
   void RelightLandscape();
-  // Hands Ambient and Lights to the landscape's map.
+  // Hands Ambient and Lights to the ground.
   void LightMap(bool InvalidateMesh);
+  // Drops Ground when Item is its item.
+  void ForgetGround(const TItem* Item);
 
   TClock Clock;
   int32_t ItemReadDepth = 0;  // nesting of ReadItem; bounded against damaged files
@@ -237,6 +239,3 @@ class TWorld {
   // Items taken out of the scene by FlushDeletions without being destroyed.
   std::vector<std::unique_ptr<TItem>> DetachedItems;
 };
-
-// The engine's item classes, in registration order.
-std::span<const TItemClass* const> EngineItemClasses();

@@ -85,7 +85,7 @@ std::unique_ptr<TItem> TWorld::RemoveItemAt(int32_t I) {
   for (size_t i = size_t(I); i < RootItems.size(); ++i)
     if (RootItems[i]) RootItems[i]->Index = int32_t(i);
   if (!removed) return nullptr;
-  if (removed.get() == LandscapeItem()) Landscape = nullptr;
+  ForgetGround(removed.get());
   RemoveFromMessageList(removed.get());
   if (removed->DeathFlags & death_flag::Destroy) return nullptr;  // destroyed here
   return removed;
@@ -138,7 +138,7 @@ std::unique_ptr<TItem> TWorld::TakeDetachedItem(TItem* Item) {
 }
 
 void TWorld::ClearWorld() {
-  Landscape = nullptr;
+  Ground = nullptr;
   // The draw lists are emptied while the items they name still exist.
   RetireManagers();
   std::vector<std::unique_ptr<TItem>> items = std::move(RootItems);
@@ -163,5 +163,5 @@ void TWorld::ForgetItem(TItem* Item) {
     if (index >= 0 && index < int32_t(manager->DrawList.size()) && manager->DrawList[size_t(index)] == Item)
       manager->RemoveDrawItem(Item);
   }
-  if (Item == LandscapeItem()) Landscape = nullptr;
+  ForgetGround(Item);
 }

@@ -1,10 +1,7 @@
-// TWorld's dealings with its landscape item: the budgeted relighting step of
-// the frame, the lights handed to the landscape's map and picking the ground
-// under a screen point. Without a landscape (or without its map) each of them
-// does nothing.
-#include "engine/terrain/hcn_map.h"
-#include "engine/terrain/landscape.h"
-#include "engine/world/ground_pick.h"
+// TWorld's dealings with its ground: the budgeted relighting step of the
+// frame, the lights handed to it and picking it under a screen point. Without
+// a ground each of them does nothing.
+#include "engine/world/ground.h"
 #include "engine/world/world.h"
 
 namespace {
@@ -14,42 +11,27 @@ bool After(uint32_t A, uint32_t B) { return int32_t(A - B) > 0; }
 
 }  // namespace
 
-TItem* TWorld::LandscapeItem() const { return Landscape; }
-
 void TWorld::RelightLandscape() {
-  if (!Landscape || !Landscape->Map || !After(Now, LastRelight + uint32_t(RelightInterval))) return;
-  TMap& map = *Landscape->Map;
-  map.Relight();
-  LightLandscape();
-  if (Landscape->MainMesh && (map.RelightWork != 0 || DirectionalCount < int32_t(Lights.size())))
-    Landscape->MainMesh->Invalidate(false);
-  LastRelight = Now;
+  if (!Ground || !After(Now, LastRelight + uint32_t(RelightInterval))) return;
+  if (Ground->Relight(Lights, DirectionalCount)) LastRelight = Now;
 }
 
 void TWorld::LightMap(bool InvalidateMesh) {
-  if (!Landscape || !Landscape->Map) return;
-  Landscape->Map->SetLight(Ambient, Lights);
-  if (InvalidateMesh && Landscape->MainMesh) Landscape->MainMesh->Invalidate(false);
+  if (Ground) Ground->SetLights(Ambient, Lights, InvalidateMesh);
 }
 
 void TWorld::UndoPointLights() {
-  if (!Landscape || !Landscape->Map) return;
-  TMap& map = *Landscape->Map;
-  TMapLight converted;
-  for (size_t i = size_t(DirectionalCount); i < Lights.size(); ++i) {
-    map.ConvertLight(Lights[i], converted);
-    map.RestoreDynamicArea(converted);
-  }
+  if (Ground) Ground->UndoPointLights(Lights, DirectionalCount);
 }
 
 void TWorld::LightLandscape() {
-  if (!Landscape || !Landscape->Map) return;
-  UndoPointLights();
-  for (size_t i = size_t(DirectionalCount); i < Lights.size(); ++i) Landscape->Map->ApplyDynamicLight(Lights[i]);
+  if (Ground) Ground->ApplyPointLights(Lights, DirectionalCount);
 }
 
 bool TWorld::PickLandscape(const TRenderView& View, int32_t& X, int32_t& Y) {
-  if (!Landscape || !Landscape->Map) return false;
-  const TMap& map = *Landscape->Map;
-  return PickGround(View, X, Y, float(map.CellSize), [&map](float GX, float GZ) { return float(map.GetHeight(GX, GZ)); });
+  return Ground && Ground->Pick(View, X, Y);
+}
+
+void TWorld::ForgetGround(const TItem* Item) {
+  if (Ground && Ground->GroundItem() == Item) Ground = nullptr;
 }

@@ -10,7 +10,7 @@
 #include "basics/text.h"
 #include "engine/app/app_starter.h"
 #include "engine/app/config.h"
-#include "engine/app/default_settings.h"
+#include "game/app/game_settings.h"
 #include "engine/app/engine_commands.h"
 #include "engine/audio/dx8_audio_manager.h"
 #include "engine/gui/gui.h"
@@ -18,7 +18,7 @@
 #include "engine/gui/text_items.h"
 #include "engine/gui/zooming_message.h"
 #include "engine/render/dx8_renderer.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "game/app/game_hud.h"
 #include "game/game_world.h"
@@ -60,14 +60,16 @@ int32_t FindLevelByName(const TLevels& levels, const std::string& idOrNumber) {
 
 }  // namespace
 
-TRCApp::TRCApp(const std::string& title, TAppStarter* starter, TEnginePlatform platform)
+TRCApp::TRCApp(const std::string& title, TAppStarter* starter, const TRunOptions& options,
+               const TGameOptions& gameOptions, TEnginePlatform platform)
     : TGUIVeskApp(
-          title, starter,
+          title, starter, options,
           [](TDStream* stream, TWorld::TClock clock) {
             return std::make_unique<TGameWorld>(stream, std::span<const TItemClass* const>{},
                                                 std::span<const TResourceClass* const>{}, std::move(clock));
           },
-          std::move(platform)) {
+          std::move(platform)),
+      GameOptions(gameOptions) {
   CameraKeys = true;
 }
 
@@ -102,7 +104,7 @@ void TRCApp::Create() {
   // In an ordinary window the menu opens over the demo; a saver has none.
   NoMainMenu = Options.Mode != TSaverMode::Window;
   // A person plays: menus, the shop, human players, no demo.
-  if (Options.Play) DemoMode = NoMainMenu = AutoShop = RandomCampaignStart = false;
+  if (GameOptions.Play) DemoMode = NoMainMenu = AutoShop = RandomCampaignStart = false;
   if (!Options.Scene.empty()) {
     // An effect or any other scene on its own: no level, no game.
     if (!ShowScene(Options.Scene)) std::cerr << Name << ": the scene " << Options.Scene << " could not be read whole\n";
@@ -117,7 +119,7 @@ void TRCApp::Create() {
     else
       OpenScreen(Options.Screen);
   }
-  if (Options.Play && Options.FullScreen) Commands->Post(engine_command::ToggleFullScreen, 0, 0, 0);
+  if (GameOptions.Play && GameOptions.FullScreen) Commands->Post(engine_command::ToggleFullScreen, 0, 0, 0);
   FPSTime = FrameTime;
   AdvertTime = FrameTime - (kAdvertPeriod - kFirstAdvert);
   Starter->Terminated = false;
@@ -174,11 +176,11 @@ bool TRCApp::CreateGame() {
   if (Options.ShowFps) ShowItem(kFpsLabel);
 
   HeightMap = std::make_unique<THCNMap>(kMapWidth, kMapDepth, kMapCellSize);
-  if (World->Landscape) World->Landscape->SetMap(HeightMap.get());
-  if (!Options.Level.empty()) {
-    const int32_t level = FindLevelByName(Levels, Options.Level);
+  if (TLandscape* landscape = WorldLandscape(*World)) landscape->SetMap(HeightMap.get());
+  if (!GameOptions.Level.empty()) {
+    const int32_t level = FindLevelByName(Levels, GameOptions.Level);
     if (level < 0) {
-      std::cerr << Name << ": there is no level " << Options.Level << "; the levels are:";
+      std::cerr << Name << ": there is no level " << GameOptions.Level << "; the levels are:";
       for (const TLevel& known : Levels) std::cerr << ' ' << known.Id;
       std::cerr << '\n';
       return false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/app/gui_vesk_app.h"
+#include "game/app/game_options.h"
 #include "game/levels/campaigns.h"
 #include "game/levels/levels.h"
 #include "game/levels/player.h"
@@ -57,7 +58,8 @@ class TRCApp : public TGUIVeskApp {
   static constexpr uint32_t kFirstAdvert = 10000;   // ms from the start to the first advert
   static constexpr uint32_t kFpsPeriod = 500;       // ms between frame-rate label updates
 
-  TRCApp(const std::string& title, TAppStarter* starter, TEnginePlatform platform);
+  TRCApp(const std::string& title, TAppStarter* starter, const TRunOptions& options, const TGameOptions& gameOptions,
+         TEnginePlatform platform);
   ~TRCApp() override;
 
   // The GUI application's set-up, then the game's: templates, levels and
@@ -134,6 +136,7 @@ class TRCApp : public TGUIVeskApp {
   // no main menu in the saver modes, the shop buys by itself and a game
   // starts from a random map of its campaign.
   bool DemoMode = true, NoMainMenu = true, AutoShop = true, RandomCampaignStart = true;
+  const TGameOptions GameOptions;
   bool GameIdle = true;
   uint64_t FrameCount = 0;
   std::vector<std::string> AINames[3];  // easy, medium, hard

@@ -9,7 +9,7 @@
 #include "engine/gui/gui_item.h"
 #include "game/app/game_hud.h"
 #include "engine/render/dx8_renderer.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "game/game_world.h"
 #include "game/tank.h"
@@ -82,7 +82,7 @@ void TRCApp::ComputeCamera(TCamera& camera) {
     Orbit.X += (centre.X - Orbit.X) * (0.2f + 0.1f * RandomUnit());
     Orbit.Y += (std::max(0.0f, centre.Y) - Orbit.Y) * (0.2f + 0.1f * RandomUnit());
   }
-  TLandscape* landscape = World ? World->Landscape : nullptr;
+  TLandscape* landscape = World ? WorldLandscape(*World) : nullptr;
   const THCNMap* map = landscape ? landscape->Map : nullptr;
   if (!map) {
     TGUIVeskApp::ComputeCamera(camera);

@@ -173,7 +173,7 @@ void TRCApp::ProcessGameCommands() {
     switch ((*Commands)[i].Code) {
       case rc_command::HomeLink:
         // Space ends a saver; a person playing fires with it.
-        if (Options.Play) {
+        if (GameOptions.Play) {
           if (tank && tank->Controller == tank_controller::Human && !tank->Fired && GUIState == gui_state::Play)
             tank->Fire();
         } else if (Options.Mode != TSaverMode::Window) {

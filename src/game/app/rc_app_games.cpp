@@ -7,11 +7,11 @@
 
 #include "engine/app/app_starter.h"
 #include "engine/app/config.h"
-#include "engine/app/default_settings.h"
+#include "game/app/game_settings.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/screen.h"
 #include "engine/gui/text_items.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/gui/text_list.h"
 #include "game/app/auto_shop.h"
 #include "game/app/game_hud.h"

@@ -12,7 +12,7 @@
 #include "basics/text.h"
 #include "engine/app/app_starter.h"
 #include "engine/app/config.h"
-#include "engine/app/default_settings.h"
+#include "game/app/game_settings.h"
 #include "engine/app/settings_location.h"
 #include "engine/gui/editor.h"
 #include "engine/gui/gui.h"

@@ -21,7 +21,7 @@ bool PrepareGameWorld(TGameWorld& World) {
       if (tank->Flags & item_flag::Visible) World.AddTankTemplate(tank);
       World.DeleteLater(tank, 0);
     } else if (auto* landscape = dynamic_cast<TLandscape*>(&item)) {
-      World.Landscape = landscape;
+      World.Ground = landscape;
     }
     return false;
   });

@@ -9,7 +9,7 @@
 #include "basics/file_stream.h"
 #include "basics/run_counters.h"
 #include "engine/fx/particle_system.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "engine/world/scene_file.h"
 #include "game/game_world.h"
@@ -49,11 +49,12 @@ void LoadScene(TWorld& World, const std::string& FileName) {
 // The island shows the map; the world reaches as far as the map with a margin.
 void AttachTerrain(TGameWorld& World, THCNMap& HeightMap, const TLevel& Level) {
   HeightMap.LoadFromFile(Level.TerrainFile);
-  World.Landscape = dynamic_cast<TLandscape*>(World.FindItem(kIslandName, true));
-  if (!World.Landscape) return;
-  World.Landscape->SetMap(&HeightMap);
+  TLandscape* island = dynamic_cast<TLandscape*>(World.FindItem(kIslandName, true));
+  World.Ground = island;
+  if (!island) return;
+  island->SetMap(&HeightMap);
   const float cell = float(HeightMap.CellSize);
-  World.Extent = {64 * cell + World.Landscape->MaxX, 64 * cell + 8000, 16 * cell + World.Landscape->MaxZ};
+  World.Extent = {64 * cell + island->MaxX, 64 * cell + 8000, 16 * cell + island->MaxZ};
 }
 
 // A place no earlier slot has (some are left): drawn, or the first free one

@@ -85,7 +85,7 @@ class GameHudTest : public testing::Test {
       return std::make_unique<TFakeGraphicsSystem>();
     };
     App = std::make_unique<TGUIVeskApp>(
-        kTitle, Starter.get(),
+        kTitle, Starter.get(), Starter->CommandLine,
         [](TDStream* stream, TWorld::TClock clock) {
           return std::make_unique<TGameWorld>(stream, std::span<const TItemClass* const>{},
                                               std::span<const TResourceClass* const>{}, std::move(clock));
@@ -97,7 +97,7 @@ class GameHudTest : public testing::Test {
     Game = GameWorldOf(App->World.get());
     ASSERT_NE(Game, nullptr);
     Game->Paused = false;
-    Game->Landscape = nullptr;
+    Game->Ground = nullptr;
 
     TankTemplate = NewItem<TTank>("Tank", Game);
     TankTemplate->AddCollisionVolume(NewCollisionVolume(ckBox, {0, 30, 0}, {60, 30, 40}));

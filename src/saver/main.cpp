@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/command_line.h"
-#include "engine/app/program.h"
-#include "engine/app/screen_saver_starter.h"
 #include "game/app/rc_app.h"
 #include "platform/gl/gl_graphics_system.h"
 #include "platform/openal/openal_sound_system.h"
 #include "platform/sdl/sdl_window_system.h"
+#include "saver/command_line.h"
+#include "saver/program.h"
+#include "saver/screen_saver_starter.h"
 
 namespace {
 
@@ -96,8 +96,9 @@ int main(int argc, char** argv) {
   };
   platform.Sound = &soundSystem;
   const int status = RunProgram(windowSystem, arguments,
-                                [&platform](const std::string& title, TScreenSaverStarter& starter) {
-                                  return std::make_unique<TRCApp>(title, &starter, platform);
+                                [&platform](const std::string& title, TScreenSaverStarter& starter,
+                                            const TCommandLine& line) {
+                                  return std::make_unique<TRCApp>(title, &starter, line, line, platform);
                                 });
   if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return status;

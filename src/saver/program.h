@@ -9,14 +9,16 @@
 
 class TApp;
 class TScreenSaverStarter;
+struct TCommandLine;
 class TWindowSystem;
 
 inline constexpr const char* kProgramTitle = "Raze a Cove Screensaver";
 inline constexpr const char* kProgramAppName = "rcssaver";
 
-// Makes the (not yet set up) application for the starter.
-using TAppFactory =
-    std::function<std::unique_ptr<TApp>(const std::string& title, TScreenSaverStarter& starter)>;
+// Makes the (not yet set up) application for the starter, with the options of
+// the command line.
+using TAppFactory = std::function<std::unique_ptr<TApp>(const std::string& title, TScreenSaverStarter& starter,
+                                                        const TCommandLine& commandLine)>;
 
 // Runs the program with the given arguments (the first is the program file) until a
 // stop rule ends it, pacing the frames, and writes the run statistics when asked to

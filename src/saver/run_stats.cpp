@@ -1,5 +1,5 @@
 // Frame-time histogram, percentiles and the --stats file.
-#include "engine/app/run_stats.h"
+#include "saver/run_stats.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/terrain/hcn_map.h"
-#include "engine/terrain/map_arithmetic.h"
-#include "engine/terrain/map_word.h"
+#include "engine/heightmap/hcn_map.h"
+#include "engine/heightmap/map_arithmetic.h"
+#include "engine/heightmap/map_word.h"
 #include "math/light.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Reading the command line into a mode and the developer options.
-#include "engine/app/command_line.h"
+#include "saver/command_line.h"
 
 #include <cctype>
 #include <charconv>
@@ -45,12 +45,6 @@ bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
 }
 
 }  // namespace
-
-int32_t ParseFrameRate(const std::string& text) {
-  if (text == "0") return 0;
-  const int32_t rate = ParseCount(text, kMaxFrameRate);
-  return rate > 0 ? rate : -1;
-}
 
 TCommandLine ReadCommandLine(const std::vector<std::string>& arguments,
                              const std::string& xscreensaverWindow) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/app/app_starter.h"
-#include "engine/app/command_line.h"
+#include "saver/command_line.h"
 
 class TScreenSaverStarter : public TAppStarter {
  public:
@@ -38,6 +38,3 @@ class TScreenSaverStarter : public TAppStarter {
  private:
   std::string Title_;
 };
-
-// The one screen-saver starter, while it exists.
-extern TScreenSaverStarter* ScreenSaverStarter;

@@ -1,5 +1,5 @@
 // Frame pacing on the window system's microsecond clock.
-#include "engine/app/frame_pacer.h"
+#include "saver/frame_pacer.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
-// The item classes every world registers first, in registration order; scene
-// files name them.
+// The engine's item classes, in registration order; scene files name them.
+#include "engine/items/engine_item_classes.h"
+
 #include "engine/fx/billboard.h"
 #include "engine/fx/fx_explosion.h"
 #include "engine/fx/line_3d.h"
@@ -26,12 +27,9 @@
 #include "engine/scenery/plane.h"
 #include "engine/terrain/landscape.h"
 #include "engine/terrain/sky.h"
-#include "engine/world/item.h"
-#include "engine/world/world.h"
 
 std::span<const TItemClass* const> EngineItemClasses() {
-  static const TItemClass* const classes[] = {&TItem::Class, &TSky::Class, &TBigLandscape::Class,
-                                              &TIslandLandcape::Class,
+  static const TItemClass* const classes[] = {&TSky::Class, &TBigLandscape::Class, &TIslandLandcape::Class,
                                               // Effects.
                                               &TParticleSystem::Class, &T3DParticleSystem::Class,
                                               &TPSFadingIn::Class, &TPSFountain::Class, &TPSFire::Class,

@@ -3,7 +3,7 @@
 // lights and the terrain file.
 #pragma once
 
-#include "engine/terrain/map.h"
+#include "engine/heightmap/map.h"
 
 struct TTerrainImage;
 

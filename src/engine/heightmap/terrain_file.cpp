@@ -1,5 +1,5 @@
 // Reading and writing terrain files, and the height map's file operations.
-#include "engine/terrain/terrain_file.h"
+#include "engine/heightmap/terrain_file.h"
 
 #include <cstring>
 
@@ -8,8 +8,8 @@
 #include "basics/byte_order.h"
 #include "basics/data_stream.h"
 #include "basics/file_stream.h"
-#include "engine/terrain/hcn_map.h"
-#include "engine/terrain/map_word.h"
+#include "engine/heightmap/hcn_map.h"
+#include "engine/heightmap/map_word.h"
 
 namespace {
 

@@ -1,9 +1,7 @@
 // The screen-saver starter: modes, the saver window and the stop rules.
-#include "engine/app/screen_saver_starter.h"
+#include "saver/screen_saver_starter.h"
 
 #include <iostream>
-
-TScreenSaverStarter* ScreenSaverStarter = nullptr;
 
 namespace {
 
@@ -25,7 +23,6 @@ TScreenSaverStarter::TScreenSaverStarter(TWindowSystem& system, const std::strin
                   commandLine.Mode == TSaverMode::FullScreen || commandLine.Mode == TSaverMode::Configure),
       CommandLine(commandLine),
       Title_(title) {
-  ScreenSaverStarter = this;
   ProgramFile = commandLine.ProgramFile;
   ParseCommandLine();
   // Neither the configuration mode nor a second instance needs a window.
@@ -34,7 +31,6 @@ TScreenSaverStarter::TScreenSaverStarter(TWindowSystem& system, const std::strin
 
 TScreenSaverStarter::~TScreenSaverStarter() {
   if (Mode == TSaverMode::FullScreen && Handle != 0) System().SetScreenSaverRunning(false);
-  if (ScreenSaverStarter == this) ScreenSaverStarter = nullptr;
 }
 
 void TScreenSaverStarter::ParseCommandLine() {

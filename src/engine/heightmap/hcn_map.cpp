@@ -1,12 +1,12 @@
 // THCNMap: storage, cell access, the interpolating samplers and the normals.
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "basics/assertion.h"
-#include "engine/terrain/map_arithmetic.h"
-#include "engine/terrain/map_word.h"
+#include "engine/heightmap/map_arithmetic.h"
+#include "engine/heightmap/map_word.h"
 
 THCNMap::THCNMap(int32_t NewWidth, int32_t NewDepth, int32_t NewCellSize) {
   Create(NewWidth, NewDepth, NewCellSize);

@@ -1,5 +1,5 @@
 // The installation-folder lookup.
-#include "engine/app/installation_folder.h"
+#include "saver/installation_folder.h"
 
 #include <filesystem>
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/terrain/hcn_map.h"
-#include "engine/terrain/map_arithmetic.h"
-#include "engine/terrain/map_word.h"
+#include "engine/heightmap/hcn_map.h"
+#include "engine/heightmap/map_arithmetic.h"
+#include "engine/heightmap/map_word.h"
 
 void THCNMap::MakeCrater(float Radius, float X, float Z) { Crater(Radius, false, X, 0, Z, 2.0f, 0.6f); }
 

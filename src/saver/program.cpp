@@ -1,15 +1,15 @@
 // The program entry and its frame loop.
-#include "engine/app/program.h"
+#include "saver/program.h"
 
 #include <filesystem>
 #include <iostream>
 
 #include "basics/run_counters.h"
 #include "engine/app/app.h"
-#include "engine/app/frame_pacer.h"
-#include "engine/app/installation_folder.h"
-#include "engine/app/run_stats.h"
-#include "engine/app/screen_saver_starter.h"
+#include "saver/frame_pacer.h"
+#include "saver/installation_folder.h"
+#include "saver/run_stats.h"
+#include "saver/screen_saver_starter.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ int RunProgram(TWindowSystem& system, const std::vector<std::string>& arguments,
   TScreenSaverStarter starter(system, kProgramTitle, AppWindowProc, commandLine);
   starter.AppName = kProgramAppName;
   starter.InInstallationFolder = !error;
-  std::unique_ptr<TApp> app = makeApp(kProgramTitle, starter);
+  std::unique_ptr<TApp> app = makeApp(kProgramTitle, starter, commandLine);
   app->Create();
   const bool setUpFailed =
       starter.Terminated && starter.Mode != TSaverMode::Configure && !starter.SecondInstance;

@@ -1,11 +1,11 @@
 // TMap: grid geometry, the sun and ambient colour, and lights in integer form.
-#include "engine/terrain/map.h"
+#include "engine/heightmap/map.h"
 
 #include <algorithm>
 #include <bit>
 
 #include "basics/assertion.h"
-#include "engine/terrain/map_arithmetic.h"
+#include "engine/heightmap/map_arithmetic.h"
 #include "math/light.h"
 
 namespace {
