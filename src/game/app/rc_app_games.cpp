@@ -134,7 +134,8 @@ bool TRCApp::StartRandomLevel() {
 }
 
 bool TRCApp::StartLevel(int32_t index) {
-  if (index < 0 || index >= int32_t(Levels.size())) return false;
+  // A place no level file filled was reported when the files were read.
+  if (index < 0 || index >= int32_t(Levels.size()) || !Levels[size_t(index)].Filled) return false;
   const TLevel& level = Levels[size_t(index)];
   TGameWorld& game = *GameWorld();
   TItem* const kept[] = {Pointer, GUIRoot};
@@ -158,11 +159,7 @@ bool TRCApp::StartLevel(int32_t index) {
   }
   if (!FailedLevels_[size_t(index)]) {
     FailedLevels_[size_t(index)] = true;
-    std::cerr << Name << ": level " << level.Id << " cannot be played: "
-              << (result == TLevelStartResult::MissingScene ? "its scene " + level.SceneFile + " is missing"
-                  : result == TLevelStartResult::NoTankPlaces ? "its scene has no \"TankPlaces\""
-                                                            : "it has fewer than two tank places")
-              << '\n';
+    std::cerr << Name << ": level " << level.Id << " cannot be played: " << LevelStartProblem(result, level) << '\n';
   }
   return false;
 }
