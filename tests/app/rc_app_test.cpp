@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "basics/file_stream.h"
+#include "basics/run_counters.h"
 #include "data_set_fixture.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/text_items.h"
@@ -156,6 +157,22 @@ TEST_F(RCAppTest, ALevelWithAFileMissingOrDamagedIsReportedOnceAndSkipped) {
   Start({"/s", "--fixed-step"});
   EXPECT_NE(testing::internal::GetCapturedStderr().find("are missing or damaged"), std::string::npos);
   EXPECT_TRUE(Starter->Terminated);
+}
+
+TEST_F(RCAppTest, ACampaignWithAMapOfNoLevelPlaysALevelInEveryGame) {
+  Writer.WriteLevel(1, "Cove", 3, 2);
+  ASSERT_EQ(WriteCampaigns({{"Half", {"Cove", "Nowhere"}}}), 0);
+  Start({"/s", "--fixed-step"});
+  ASSERT_FALSE(Starter->Terminated);
+  ASSERT_EQ(App->CurrentCampaign.CampaignName, "Half");
+  // Each time as after a game's end: a campaign from a random map on.
+  for (int game = 0; game < 16; ++game) {
+    const uint64_t levels = RunCounters.LevelsStarted;
+    App->StartCampaign();
+    EXPECT_EQ(RunCounters.LevelsStarted, levels + 1) << "game " << game;
+    EXPECT_EQ(App->GUIState, gui_state::Play) << "game " << game;
+    EXPECT_EQ(Tanks(), 2) << "game " << game;
+  }
 }
 
 TEST_F(RCAppTest, HumanStoredForAPlayerPlaysAsAMediumComputerPlayer) {

@@ -70,8 +70,11 @@ void TRCApp::NewGame() {
     ResetPlayerAmmo(player, game);
     player.Tank = nullptr;
   }
-  const int32_t maps = CurrentCampaign.MapCount();
-  CampaignMapIndex = (GameIdle || RandomCampaignStart) && maps > 0 ? RandomBelow(maps) - 1 : -1;
+  // A random start is a map that names a level: a game always plays a level.
+  const std::vector<int32_t> playable = PlayableMaps(Levels, CurrentCampaign);
+  CampaignMapIndex = (GameIdle || RandomCampaignStart) && !playable.empty()
+                         ? playable[size_t(RandomBelow(int32_t(playable.size())))] - 1
+                         : -1;
   NextLevel();
 }
 
