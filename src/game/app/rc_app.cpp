@@ -56,8 +56,8 @@ int32_t FindLevelByName(const TLevels& levels, const std::string& idOrNumber) {
   const char* end = idOrNumber.data() + idOrNumber.size();
   const auto [stop, error] = std::from_chars(idOrNumber.data(), end, number);
   const bool whole = error == std::errc() && stop == end;
-  return whole && number >= 1 && number <= int32_t(levels.size()) && levels[size_t(number - 1)].Filled ? number - 1
-                                                                                                      : -1;
+  if (!whole || number < 1 || number > int32_t(levels.size()) || !levels[size_t(number - 1)].Filled) return -1;
+  return number - 1;
 }
 
 }  // namespace
