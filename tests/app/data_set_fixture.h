@@ -84,6 +84,16 @@ class TDataSetWriter {
                                                  "\r\n" + id + "\r\n" + id + "\r\n");
   }
 
+  // Adds an item after the tank places to the level's scene and cuts the file
+  // 8 bytes short: the scene is whole but for that item.
+  void CutSceneShort(const std::string& id) {
+    const std::string scene = File("levels/" + id + ".vsd");
+    ASSERT_EQ(LoadSceneFile(World, scene), 0);
+    World.AddItem(World.CreateItem("TItem", "Tree"));
+    ASSERT_EQ(SaveSceneFile(World, scene), 0);
+    std::filesystem::resize_file(scene, std::filesystem::file_size(scene) - 8);
+  }
+
   std::filesystem::path Folder;
   TFakeWindowSystem Clock;
   TDX8Renderer Renderer;

@@ -2,6 +2,8 @@
 // kept from level to level, and the tanks on the tank places.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <set>
 
 #include "data_set_fixture.h"
@@ -111,6 +113,49 @@ TEST_F(LevelStartTest, AMissingSceneChangesNothingAndTooFewPlacesGiveNoTanks) {
   // One place makes no game.
   EXPECT_EQ(Start(Level("Lone", 1), 5), TLevelStartResult::FewPlaces);
   EXPECT_TRUE(World.Tanks.empty());
+}
+
+TEST_F(LevelStartTest, ATerrainOrSceneThatCannotBeReadWholeFailsTheStartWithoutTanks) {
+  namespace fs = std::filesystem;
+  const auto cut = [](const std::string& file, double share) {
+    fs::resize_file(file, std::uintmax_t(double(fs::file_size(file)) * share));
+  };
+  struct TCase {
+    const char* Label;
+    std::function<void(const TLevel&)> Damage;
+    TLevelStartResult Result;
+  };
+  const TCase cases[] = {
+      {"no terrain file", [](const TLevel& l) { fs::remove(l.TerrainFile); }, TLevelStartResult::MissingTerrain},
+      {"a terrain of 7 bytes", [](const TLevel& l) { WriteText(l.TerrainFile, std::string("MAP:\x02\0\x04", 7)); },
+       TLevelStartResult::BadTerrain},
+      {"a terrain cut in half", [&](const TLevel& l) { cut(l.TerrainFile, 0.5); }, TLevelStartResult::BadTerrain},
+      {"a scene of 7 bytes", [](const TLevel& l) { WriteText(l.SceneFile, std::string("VSD3\x2f\0\0", 7)); },
+       TLevelStartResult::BadScene},
+      {"a scene that lost its last item", [&](const TLevel& l) { Writer.CutSceneShort(l.Id); },
+       TLevelStartResult::BadScene},
+  };
+  Join(2);
+  const TLevel good = Level("Good", 4);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    ASSERT_EQ(Start(good, 2), TLevelStartResult::Started);
+    const std::vector<std::string> before = RootNames();
+    const TLevel level = Level("Cove", 4);
+    c.Damage(level);
+    EXPECT_EQ(Start(level, 2), c.Result);
+    if (c.Result == TLevelStartResult::BadScene) {
+      EXPECT_TRUE(World.Tanks.empty());
+      EXPECT_EQ(Players[0].Tank, nullptr);
+    } else {
+      EXPECT_EQ(RootNames(), before) << "a terrain that cannot be read leaves the last level as it was";
+      EXPECT_EQ(World.Tanks.size(), 2u);
+    }
+    EXPECT_NE(LevelStartProblem(c.Result, level)
+                  .find(c.Result == TLevelStartResult::BadScene ? level.SceneFile : level.TerrainFile),
+              std::string::npos)
+        << "the message names the file";
+  }
 }
 
 }  // namespace

@@ -75,6 +75,42 @@ TEST_F(LevelFilesTest, NumbersOutsideTheFileCountAndDamagedFilesFailTheReading) 
   }
 }
 
+TEST_F(LevelFilesTest, ABadLevelFileIsReportedAndLeftOutAndTheOthersKeepTheirPlaces) {
+  std::string noise(600, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+  struct TCase {
+    const char* Label;
+    std::vector<std::pair<std::string, std::string>> Files;  // name, text
+    std::vector<std::string> Ids;                            // by place; "" where nothing is read
+    const char* Bad;                                         // the file reported
+  };
+  const TCase cases[] = {
+      {"random bytes", {{"a.rcl", noise}, {"b.rcl", LevelText("2", "Reef")}, {"c.rcl", LevelText("3", "Bay")}},
+       {"", "Reef", "Bay"}, "a.rcl"},
+      {"a number an earlier file has",
+       {{"a.rcl", LevelText("1", "Cove")}, {"b.rcl", LevelText("2", "Reef")}, {"c.rcl", LevelText("2", "Bay")}},
+       {"Cove", "Reef"}, "c.rcl"},
+      {"a number beyond the file count", {{"a.rcl", LevelText("1", "Cove")}, {"b.rcl", LevelText("3", "Bay")}},
+       {"Cove"}, "b.rcl"},
+  };
+  for (const TCase& c : cases) {
+    std::filesystem::remove_all(Folder());
+    for (const auto& [name, text] : c.Files) Write(name, text);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Read()) << c.Label;
+    const std::string message = testing::internal::GetCapturedStderr();
+    std::vector<std::string> ids;
+    for (const TLevel& level : Levels) ids.push_back(level.Filled ? level.Id : "");
+    EXPECT_EQ(ids, c.Ids) << c.Label;
+    const std::string report = std::string(c.Bad) + " is a bad level";
+    EXPECT_NE(message.find(report), std::string::npos) << c.Label << ": " << message;
+    EXPECT_EQ(message.find("is a bad level", message.find(report) + report.size()), std::string::npos)
+        << c.Label << ": " << message;
+    EXPECT_EQ(FindLevel(Levels, ""), -1) << c.Label << ": an empty place is no level";
+    EXPECT_EQ(FindLevel(Levels, c.Ids.back()), int32_t(c.Ids.size()) - 1) << c.Label;
+  }
+}
+
 TEST_F(LevelFilesTest, SceneAndTerrainNamesLeavingTheLevelFolderMakeABadLevelWithAMessage) {
   struct TCase {
     const char* Scene;

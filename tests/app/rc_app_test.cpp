@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 
 #include "basics/file_stream.h"
+#include "basics/run_counters.h"
 #include "data_set_fixture.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/text_items.h"
@@ -67,7 +69,9 @@ TEST_F(RCAppTest, WithoutCampaignsOrWithCampaignsOfUnknownLevelsEveryLevelIsPlay
   Writer.WriteLevel(1, "Cove", 3, 4);
   Writer.WriteLevel(2, "Reef", 5, 5);
   for (const bool unknownLevels : {false, true}) {
-    if (unknownLevels) ASSERT_EQ(WriteCampaigns({{"Lost", {"Nowhere", "Atlantis"}}}), 0);
+    if (unknownLevels) {
+      ASSERT_EQ(WriteCampaigns({{"Lost", {"Nowhere", "Atlantis"}}}), 0);
+    }
     Start({"/s", "--fixed-step"});
     ASSERT_FALSE(Starter->Terminated);
     EXPECT_EQ(App->CurrentCampaign.MapCount(), 2);
@@ -100,6 +104,75 @@ TEST_F(RCAppTest, ALevelThatCannotBePlayedIsReportedOnceAndSkipped) {
   Start({"/s", "--fixed-step"});
   EXPECT_NE(testing::internal::GetCapturedStderr().find("no level can be played"), std::string::npos);
   EXPECT_TRUE(Starter->Terminated);
+}
+
+TEST_F(RCAppTest, ALevelWithAFileMissingOrDamagedIsReportedOnceAndSkipped) {
+  namespace fs = std::filesystem;
+  std::string noise(600, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+  struct TCase {
+    const char* Label;
+    std::function<void()> Damage;
+    std::vector<std::string> Arguments;
+    std::string Report;
+  };
+  const TCase cases[] = {
+      {"no terrain file", [] { fs::remove("levels/Cove.map"); }, {"--level", "Cove"},
+       "level Cove cannot be played: its terrain levels/Cove.map is missing"},
+      {"a terrain of 7 bytes", [] { WriteText("levels/Cove.map", std::string("MAP:\x02\0\x04", 7)); },
+       {"--level", "Cove"}, "level Cove cannot be played: its terrain levels/Cove.map is damaged"},
+      {"a scene that lost its last item", [this] { Writer.CutSceneShort("Cove"); }, {"--level", "Cove"},
+       "level Cove cannot be played: its scene levels/Cove.vsd is damaged"},
+      {"a level file of random bytes", [&noise] { WriteText("levels/Cove.rcl", noise); }, {},
+       "levels/Cove.rcl is a bad level"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    Writer.WriteLevel(1, "Cove", 3, 4);
+    Writer.WriteLevel(2, "Reef", 5, 4);
+    c.Damage();
+    testing::internal::CaptureStderr();
+    std::vector<std::string> arguments = {"/s", "--fixed-step"};
+    arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+    Start(arguments);
+    ASSERT_FALSE(Starter->Terminated) << testing::internal::GetCapturedStderr();
+    EXPECT_EQ(App->CurrentLevel, 1);
+    for (int game = 0; game < 6; ++game) {
+      App->NewGame();
+      EXPECT_EQ(App->CurrentLevel, 1);
+      EXPECT_EQ(Tanks(), 4);
+    }
+    EXPECT_EQ(App->GUIState, gui_state::Play);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const size_t report = errors.find(c.Report);
+    EXPECT_NE(report, std::string::npos) << errors;
+    if (report != std::string::npos) {
+      EXPECT_EQ(errors.find(c.Report, report + 1), std::string::npos) << "reported once: " << errors;
+    }
+  }
+
+  // Only when no level file can be read does the program end.
+  WriteText("levels/Reef.rcl", noise);
+  testing::internal::CaptureStderr();
+  Start({"/s", "--fixed-step"});
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("are missing or damaged"), std::string::npos);
+  EXPECT_TRUE(Starter->Terminated);
+}
+
+TEST_F(RCAppTest, ACampaignWithAMapOfNoLevelPlaysALevelInEveryGame) {
+  Writer.WriteLevel(1, "Cove", 3, 2);
+  ASSERT_EQ(WriteCampaigns({{"Half", {"Cove", "Nowhere"}}}), 0);
+  Start({"/s", "--fixed-step"});
+  ASSERT_FALSE(Starter->Terminated);
+  ASSERT_EQ(App->CurrentCampaign.CampaignName, "Half");
+  // Each time as after a game's end: a campaign from a random map on.
+  for (int game = 0; game < 16; ++game) {
+    const uint64_t levels = RunCounters.LevelsStarted;
+    App->StartCampaign();
+    EXPECT_EQ(RunCounters.LevelsStarted, levels + 1) << "game " << game;
+    EXPECT_EQ(App->GUIState, gui_state::Play) << "game " << game;
+    EXPECT_EQ(Tanks(), 2) << "game " << game;
+  }
 }
 
 TEST_F(RCAppTest, HumanStoredForAPlayerPlaysAsAMediumComputerPlayer) {

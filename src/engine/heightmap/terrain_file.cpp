@@ -46,6 +46,15 @@ int ReadTerrainFile(TDStream& Stream, TTerrainImage& Image) {
   return kStatusOk;
 }
 
+int ReadTerrainFile(const std::string& FileName, TTerrainImage& Image) {
+  try {
+    TFileDStream stream(FileName, kOpenRead);
+    return ReadTerrainFile(stream, Image);
+  } catch (const EInOutError&) {
+    return kStatusReadFailed;
+  }
+}
+
 int WriteTerrainFile(TDStream& Stream, const TTerrainImage& Image) {
   uint8_t header[kTerrainHeaderBytes] = {};
   std::memcpy(header, kMagic, sizeof kMagic);
@@ -61,12 +70,7 @@ int WriteTerrainFile(TDStream& Stream, const TTerrainImage& Image) {
 
 bool THCNMap::LoadFromFile(const std::string& FileName) {
   TTerrainImage image;
-  try {
-    TFileDStream stream(FileName, kOpenRead);
-    if (ReadTerrainFile(stream, image) != kStatusOk) return false;
-  } catch (const EInOutError&) {
-    return false;
-  }
+  if (ReadTerrainFile(FileName, image) != kStatusOk) return false;
   LoadFromImage(image);
   return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TDStream;
@@ -24,5 +25,7 @@ struct TTerrainImage {
 // power of two from 1 to kMaxTerrainSide or the words run short. Image changes
 // only on success.
 int ReadTerrainFile(TDStream& Stream, TTerrainImage& Image);
+// The same from the file of that name; kStatusReadFailed when it cannot be opened.
+int ReadTerrainFile(const std::string& FileName, TTerrainImage& Image);
 // Writes header and words; the stream's status.
 int WriteTerrainFile(TDStream& Stream, const TTerrainImage& Image);

@@ -1,6 +1,7 @@
 // The game application's set-up and frame.
 #include "game/app/rc_app.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -55,7 +56,8 @@ int32_t FindLevelByName(const TLevels& levels, const std::string& idOrNumber) {
   const char* end = idOrNumber.data() + idOrNumber.size();
   const auto [stop, error] = std::from_chars(idOrNumber.data(), end, number);
   const bool whole = error == std::errc() && stop == end;
-  return whole && number >= 1 && number <= int32_t(levels.size()) ? number - 1 : -1;
+  if (!whole || number < 1 || number > int32_t(levels.size()) || !levels[size_t(number - 1)].Filled) return -1;
+  return number - 1;
 }
 
 }  // namespace
@@ -132,7 +134,8 @@ bool TRCApp::CreateGame() {
     for (const char* name : {"WindLabel", "PlayerLabel", "ScoreLabel"}) HideItem(name);
   GUIInput = true;
   Pointer = World->FindItem("Pointer", true);
-  if (!ReadLevels(Levels)) {
+  // A bad level file has been reported and is left out; the others are played.
+  if (!ReadLevels(Levels) && std::none_of(Levels.begin(), Levels.end(), [](const TLevel& l) { return l.Filled; })) {
     std::cerr << Name << ": the level files in " << kLevelFolder << " are missing or damaged\n";
     return false;
   }
@@ -181,7 +184,8 @@ bool TRCApp::CreateGame() {
     const int32_t level = FindLevelByName(Levels, GameOptions.Level);
     if (level < 0) {
       std::cerr << Name << ": there is no level " << GameOptions.Level << "; the levels are:";
-      for (const TLevel& known : Levels) std::cerr << ' ' << known.Id;
+      for (const TLevel& known : Levels)
+        if (known.Filled) std::cerr << ' ' << known.Id;
       std::cerr << '\n';
       return false;
     }

@@ -70,8 +70,11 @@ void TRCApp::NewGame() {
     ResetPlayerAmmo(player, game);
     player.Tank = nullptr;
   }
-  const int32_t maps = CurrentCampaign.MapCount();
-  CampaignMapIndex = (GameIdle || RandomCampaignStart) && maps > 0 ? RandomBelow(maps) - 1 : -1;
+  // A random start is a map that names a level: a game always plays a level.
+  const std::vector<int32_t> playable = PlayableMaps(Levels, CurrentCampaign);
+  CampaignMapIndex = (GameIdle || RandomCampaignStart) && !playable.empty()
+                         ? playable[size_t(RandomBelow(int32_t(playable.size())))] - 1
+                         : -1;
   NextLevel();
 }
 
@@ -134,7 +137,8 @@ bool TRCApp::StartRandomLevel() {
 }
 
 bool TRCApp::StartLevel(int32_t index) {
-  if (index < 0 || index >= int32_t(Levels.size())) return false;
+  // A place no level file filled was reported when the files were read.
+  if (index < 0 || index >= int32_t(Levels.size()) || !Levels[size_t(index)].Filled) return false;
   const TLevel& level = Levels[size_t(index)];
   TGameWorld& game = *GameWorld();
   TItem* const kept[] = {Pointer, GUIRoot};
@@ -158,11 +162,7 @@ bool TRCApp::StartLevel(int32_t index) {
   }
   if (!FailedLevels_[size_t(index)]) {
     FailedLevels_[size_t(index)] = true;
-    std::cerr << Name << ": level " << level.Id << " cannot be played: "
-              << (result == TLevelStartResult::MissingScene ? "its scene " + level.SceneFile + " is missing"
-                  : result == TLevelStartResult::NoTankPlaces ? "its scene has no \"TankPlaces\""
-                                                            : "it has fewer than two tank places")
-              << '\n';
+    std::cerr << Name << ": level " << level.Id << " cannot be played: " << LevelStartProblem(result, level) << '\n';
   }
   return false;
 }

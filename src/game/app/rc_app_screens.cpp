@@ -250,7 +250,8 @@ TCampaign TRCApp::SelectedOrEveryLevel() const {
       CampaignPlayers(Levels, Campaigns[size_t(SelectedCampaign)]) > 0)
     return Campaigns[size_t(SelectedCampaign)];
   TCampaign every;
-  for (const TLevel& level : Levels) every.Maps.push_back(level.Id);
+  for (const TLevel& level : Levels)
+    if (level.Filled) every.Maps.push_back(level.Id);
   return every;
 }
 

@@ -114,3 +114,11 @@ int32_t NextPlayableMap(const TLevels& levels, const TCampaign& campaign, int32_
   while (position < campaign.MapCount() && FindLevel(levels, campaign.Maps[size_t(position)]) < 0) ++position;
   return position;
 }
+
+std::vector<int32_t> PlayableMaps(const TLevels& levels, const TCampaign& campaign) {
+  std::vector<int32_t> maps;
+  for (int32_t map = NextPlayableMap(levels, campaign, -1); map < campaign.MapCount();
+       map = NextPlayableMap(levels, campaign, map))
+    maps.push_back(map);
+  return maps;
+}

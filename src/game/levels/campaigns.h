@@ -43,3 +43,5 @@ void DeleteCampaignMap(TCampaign& campaign, int32_t position);
 // The first map position after `after` whose identifier resolves to a level, so
 // that a map naming no level is skipped; MapCount() when none is left.
 int32_t NextPlayableMap(const TLevels& levels, const TCampaign& campaign, int32_t after);
+// The positions of the maps whose identifiers resolve to a level, in order.
+std::vector<int32_t> PlayableMaps(const TLevels& levels, const TCampaign& campaign);

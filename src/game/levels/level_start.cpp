@@ -6,10 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "basics/data_stream.h"
 #include "basics/file_stream.h"
 #include "basics/run_counters.h"
 #include "engine/fx/particle_system.h"
 #include "engine/heightmap/hcn_map.h"
+#include "engine/heightmap/terrain_file.h"
 #include "engine/terrain/landscape.h"
 #include "engine/world/scene_file.h"
 #include "game/game_world.h"
@@ -38,17 +40,20 @@ void DestroyChildren(TItem* Group) {
   }
 }
 
-void LoadScene(TWorld& World, const std::string& FileName) {
+// False when the scene cannot be read whole: the file cannot be opened, a count
+// of the scene runs past its end, or an item record cannot be read (the file cut
+// short, a record running past the end). The world stays as the read left it.
+bool LoadScene(TWorld& World, const std::string& FileName) {
   try {
-    LoadSceneFile(World, FileName);
+    return LoadSceneFile(World, FileName) == kStatusOk && World.SkippedItems == 0;
   } catch (const EInOutError&) {
-    // The world stays as the failed read left it; the level has no island then.
+    return false;
   }
 }
 
 // The island shows the map; the world reaches as far as the map with a margin.
-void AttachTerrain(TGameWorld& World, THCNMap& HeightMap, const TLevel& Level) {
-  HeightMap.LoadFromFile(Level.TerrainFile);
+void AttachTerrain(TGameWorld& World, THCNMap& HeightMap, const TTerrainImage& Terrain) {
+  HeightMap.LoadFromImage(Terrain);
   TLandscape* island = dynamic_cast<TLandscape*>(World.FindItem(kIslandName, true));
   World.Ground = island;
   if (!island) return;
@@ -76,6 +81,9 @@ TLevelStartResult StartLevel(TGameWorld& World, THCNMap& HeightMap, const TLevel
   // Checked first, so that a missing level leaves the world and the kept items as they are.
   std::error_code error;
   if (!std::filesystem::exists(Level.SceneFile, error)) return TLevelStartResult::MissingScene;
+  if (!std::filesystem::exists(Level.TerrainFile, error)) return TLevelStartResult::MissingTerrain;
+  TTerrainImage terrain;
+  if (ReadTerrainFile(Level.TerrainFile, terrain) != kStatusOk) return TLevelStartResult::BadTerrain;
 
   for (TPlayer& player : Players) player.Tank = nullptr;
   World.ClearTanks();
@@ -86,7 +94,7 @@ TLevelStartResult StartLevel(TGameWorld& World, THCNMap& HeightMap, const TLevel
     DestroyChildren(group);
   }
 
-  LoadScene(World, Level.SceneFile);
+  const bool wholeScene = LoadScene(World, Level.SceneFile);
   // The level's smoke and fire drift with the wind.
   World.ClearWindAffected();
   World.ForEachItem([&World](TItem& item) {
@@ -96,7 +104,8 @@ TLevelStartResult StartLevel(TGameWorld& World, THCNMap& HeightMap, const TLevel
   for (std::unique_ptr<TItem>& item : kept)
     if (item) World.AddItem(std::move(item));
 
-  AttachTerrain(World, HeightMap, Level);
+  AttachTerrain(World, HeightMap, terrain);
+  if (!wholeScene) return TLevelStartResult::BadScene;
 
   TItem* places = World.FindItem(kTankPlacesName, true);
   if (!places) return TLevelStartResult::NoTankPlaces;
@@ -114,4 +123,17 @@ TLevelStartResult StartLevel(TGameWorld& World, THCNMap& HeightMap, const TLevel
   HeightMap.UpdateNormals({0, 0, HeightMap.Width - 1, HeightMap.Depth - 1});
   ++RunCounters.LevelsStarted;
   return TLevelStartResult::Started;
+}
+
+std::string LevelStartProblem(TLevelStartResult Result, const TLevel& Level) {
+  switch (Result) {
+    case TLevelStartResult::Started: return "";
+    case TLevelStartResult::MissingScene: return "its scene " + Level.SceneFile + " is missing";
+    case TLevelStartResult::MissingTerrain: return "its terrain " + Level.TerrainFile + " is missing";
+    case TLevelStartResult::BadTerrain: return "its terrain " + Level.TerrainFile + " is damaged or cut short";
+    case TLevelStartResult::BadScene: return "its scene " + Level.SceneFile + " is damaged or cut short";
+    case TLevelStartResult::NoTankPlaces: return "its scene has no \"TankPlaces\"";
+    case TLevelStartResult::FewPlaces: return "it has fewer than two tank places";
+  }
+  return "";
 }

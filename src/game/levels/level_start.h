@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "game/levels/levels.h"
 #include "game/levels/player.h"
@@ -16,9 +17,12 @@ class TItem;
 
 enum class TLevelStartResult {
   Started,
-  MissingScene,  // the level's scene file does not exist; nothing was changed
-  NoTankPlaces,  // the scene has no "TankPlaces": the level is loaded without tanks
-  FewPlaces,     // "TankPlaces" has fewer than two places: the level is loaded without tanks
+  MissingScene,    // the level's scene file does not exist; nothing was changed
+  MissingTerrain,  // the level's terrain file does not exist; nothing was changed
+  BadTerrain,      // the terrain file cannot be read whole; nothing was changed
+  BadScene,        // the scene file cannot be read whole: the world holds what was read, without tanks
+  NoTankPlaces,    // the scene has no "TankPlaces": the level is loaded without tanks
+  FewPlaces,       // "TankPlaces" has fewer than two places: the level is loaded without tanks
 };
 
 // Starts the level in the world. KeptItems (root items, for example the pointer and
@@ -30,3 +34,7 @@ enum class TLevelStartResult {
 // goes, and the destroyed tanks kept for their scores are freed.
 TLevelStartResult StartLevel(TGameWorld& World, THCNMap& HeightMap, const TLevel& Level, std::span<TPlayer> Players,
                              int32_t PlayerCount, std::span<TItem* const> KeptItems);
+
+// Why a level that did not start cannot be played, naming its file, for a
+// message such as "level Cove cannot be played: <why>".
+std::string LevelStartProblem(TLevelStartResult Result, const TLevel& Level);

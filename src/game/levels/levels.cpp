@@ -92,32 +92,35 @@ bool ReadLevels(TLevels& levels, const std::string& folder) {
   // A number beyond the file count always leaves a gap: such a file is refused
   // before anything is allocated for it.
   const int32_t fileCount = int32_t(std::min<size_t>(files.size(), INT32_MAX));
-  std::vector<bool> filled;
   bool good = fileCount > 0;
   for (const std::filesystem::path& file : files) {
     std::string text, problem = "it cannot be read";
     TLevel level;
-    const int32_t number = ReadText(file, text) ? ParseLevelFile(text, folder, fileCount, level, problem) : 0;
+    int32_t number = ReadText(file, text) ? ParseLevelFile(text, folder, fileCount, level, problem) : 0;
+    if (number > 0 && number <= int32_t(levels.size()) && levels[size_t(number - 1)].Filled) {
+      problem = "its number " + std::to_string(number) + " is that of an earlier level file";
+      number = 0;
+    }
     if (number == 0) {
-      std::cerr << "The level file " << file.string() << " is a bad level: " << problem << "\n";
+      std::cerr << "The level file " << file.string() << " is a bad level and is left out: " << problem << "\n";
       good = false;
       continue;
     }
     if (int32_t(levels.size()) < number) {
-      levels.resize(size_t(number));
-      filled.resize(size_t(number));
+      TLevel empty;
+      empty.Filled = false;
+      levels.resize(size_t(number), empty);
     }
     levels[size_t(number - 1)] = std::move(level);
-    filled[size_t(number - 1)] = true;
   }
-  // Two files of one number leave the list shorter than the file count.
-  return good && int32_t(levels.size()) == fileCount &&
-         std::all_of(filled.begin(), filled.end(), [](bool f) { return f; });
+  // The numbers are distinct and at most the file count: without a bad file
+  // they are exactly 1 .. the file count.
+  return good;
 }
 
 int32_t FindLevel(const TLevels& levels, std::string_view id) {
   const std::string_view wanted = id.substr(0, kLevelIdLength);
   for (size_t i = 0; i < levels.size(); ++i)
-    if (levels[i].Id == wanted) return int32_t(i);
+    if (levels[i].Filled && levels[i].Id == wanted) return int32_t(i);
   return -1;
 }

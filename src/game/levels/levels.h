@@ -19,15 +19,18 @@ struct TLevel {
   int32_t MaxPlayers = 0;  // tank places of the level
   std::string SceneFile;    // "levels/" + base name + ".vsd"
   std::string TerrainFile;  // "levels/" + base name + ".map"
+  bool Filled = true;       // false for a place of the list that no good level file filled
 };
 
 using TLevels = std::vector<TLevel>;
 
 // Reads every "*.rcl" file of the folder (in name order) into the list, each at
-// the place its number gives. True when at least one was read and the numbers
-// are exactly 1 .. the number of files. A file that cannot be read or is larger
-// than a level file can be, and a file ParseLevelFile refuses, is a bad level
-// file: it is reported on standard error and the result is false.
+// the place its number gives. A file that cannot be read or is larger than a
+// level file can be, a file ParseLevelFile refuses, and a file whose number an
+// earlier file has, is a bad level file: it is reported on standard error and
+// left out, so that the list may have places no file filled (TLevel::Filled).
+// True when at least one file was read, none was bad and the numbers are
+// exactly 1 .. the number of files.
 bool ReadLevels(TLevels& levels, const std::string& folder = kLevelFolder);
 
 // The level described by one level file's text, its base names placed in the
@@ -41,6 +44,6 @@ int32_t ParseLevelFile(std::string_view text, const std::string& folder, int32_t
 // nor holding a path separator ('/' or '\\') or "..".
 bool PlainFileName(std::string_view name);
 
-// The first level whose Id equals the identifier's first 12 characters (letter
-// case included); -1 when there is none.
+// The first filled level whose Id equals the identifier's first 12 characters
+// (letter case included); -1 when there is none.
 int32_t FindLevel(const TLevels& levels, std::string_view id);
