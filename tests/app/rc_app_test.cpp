@@ -115,6 +115,39 @@ TEST_F(RCAppTest, HumanStoredForAPlayerPlaysAsAMediumComputerPlayer) {
   EXPECT_EQ(App->Players[0].Tank->Controller, tank_controller::Medium);
 }
 
+TEST_F(RCAppTest, ComputerTurnsTickTwiceAsOftenOnlyWithFastAIYes) {
+  Writer.WriteLevel(1, "Cove", 3, 2);
+  std::filesystem::create_directories("rcssaver");
+  struct Case {
+    const char* Settings;
+    double TicksPerSecond;
+  };
+  // One tick of 30 ms, or of 15 ms in a fast computer turn.
+  const Case cases[] = {
+      {"", 1000.0 / 30},          {"FastAI = On\r\n", 1000.0 / 30}, {"FastAI = No\r\n", 1000.0 / 30},
+      {"FastAI = 1\r\n", 1000.0 / 30}, {"FastAI = Yes\r\n", 1000.0 / 15}, {"fastai = yes\r\n", 1000.0 / 15},
+  };
+  for (const Case& c : cases) {
+    App.reset();  // it writes its settings
+    WriteText("rcssaver/rcssaver.ini", c.Settings);
+    Start({"/s", "--fixed-step"});
+    ASSERT_FALSE(Starter->Terminated) << c.Settings;
+    const TGameWorld& game = *App->GameWorld();
+    // Ticks counted over the clock of the frames that run a computer player's turn.
+    uint32_t ticks = 0, milliseconds = 0;
+    for (int frame = 0; frame < 20000 && milliseconds < 6000 && !Starter->Terminated; ++frame) {
+      const bool computerTurn = game.CurrentTank && game.CurrentTank->IsComputerPlayer();
+      const int32_t tickCount = game.TickCount;
+      const uint32_t time = App->FrameTime;
+      App->Step();
+      if (!computerTurn) continue;
+      ticks += uint32_t(game.TickCount - tickCount);
+      milliseconds += App->FrameTime - time;
+    }
+    EXPECT_NEAR(ticks * 1000.0 / milliseconds, c.TicksPerSecond, 1) << c.Settings;
+  }
+}
+
 TEST_F(RCAppTest, InFullScreenSpaceAndTheViewKeysKeepItRunningUntilAnotherKey) {
   Writer.WriteLevel(1, "Cove", 3, 4);
   struct Case {
