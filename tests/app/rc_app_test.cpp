@@ -67,7 +67,9 @@ TEST_F(RCAppTest, WithoutCampaignsOrWithCampaignsOfUnknownLevelsEveryLevelIsPlay
   Writer.WriteLevel(1, "Cove", 3, 4);
   Writer.WriteLevel(2, "Reef", 5, 5);
   for (const bool unknownLevels : {false, true}) {
-    if (unknownLevels) ASSERT_EQ(WriteCampaigns({{"Lost", {"Nowhere", "Atlantis"}}}), 0);
+    if (unknownLevels) {
+      ASSERT_EQ(WriteCampaigns({{"Lost", {"Nowhere", "Atlantis"}}}), 0);
+    }
     Start({"/s", "--fixed-step"});
     ASSERT_FALSE(Starter->Terminated);
     EXPECT_EQ(App->CurrentCampaign.MapCount(), 2);
@@ -198,9 +200,12 @@ TEST_F(RCAppTest, TheAdvertComesTenSecondsAfterTheStartThenEveryThirty) {
     if (App->AdvertTime != before) shown.push_back(App->FrameTime - start);
   }
   ASSERT_EQ(shown.size(), 3u);
-  EXPECT_NEAR(shown[0], 10000, 60);
-  EXPECT_NEAR(shown[1], 40000, 60);
-  EXPECT_NEAR(shown[2], 70000, 60);
+  // Each comes with the first frame past its time, counted from the one before: never
+  // early, and each at most one frame (a 30 ms tick) later than the one before it.
+  for (uint32_t k = 0; k < 3; ++k) {
+    EXPECT_GT(shown[k], 10000 + 30000 * k) << k;
+    EXPECT_LE(shown[k], 10000 + 30000 * k + 30 * (k + 1)) << k;
+  }
 }
 
 TEST_F(RCAppTest, TheCameraLooksDownToStayAboveTheGroundButNeverStraightDown) {
