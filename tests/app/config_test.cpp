@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "app_test_support.h"
 #include "engine/app/config.h"
@@ -109,9 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         TFileCase{"BareLineFeeds", "Detail = Low\nSpecular = Fast\n", "Specular", "Fast", 1},
         TFileCase{"BareCarriageReturns", "Detail = Low\rSpecular = None", "Specular", "None", 0},
         TFileCase{"TheLaterOfTwoWins", "Detail = Low\r\ndetail = High\r\n", "Detail", "High", 1},
-        TFileCase{"ALineWithoutEqualsIsSkipped", "Detail Low\r\n", "Detail", "High", 1},
-        TFileCase{"BytesThatAreNoText", "\0\xff\x01=\xfe\r\nDetail=\x80"s,
-                  "Detail", "\x80", 1},
+        TFileCase{"ALineWithoutEqualsIsSkipped", "Detail Low\r\nSpecular = Fast\r\n", "Detail", "High", 1},
+        TFileCase{"BytesAboveAsciiAreText", "\xff\xfe=\xfe\r\nDetail=\x80", "Detail", "\x80", 1},
+        TFileCase{"OnlyCommentsAndBlankLines", "# none yet\r\n\r\n", "Detail", "High", 1},
         TFileCase{"AVeryLongLine", "Data = " + std::string(500000, 'x') + "\r\nDetail = Low",
                   "Detail", "Low", 0}),
     [](const testing::TestParamInfo<TFileCase>& info) { return info.param.Label; });
@@ -144,19 +145,33 @@ TEST(ConfigTest, FilesThatCannotBeReadChangeNothing) {
   TTempFolder folder;
   std::filesystem::create_directory(folder.File("folder.ini"));
   WriteText(folder.File("huge.ini"), std::string(TConfig::kMaxFileSize + 1, 'x'));
+  // Not settings text: bytes no text holds, or lines of which none is a setting.
+  std::string noise(100000, ' ');
+  std::mt19937 random(7);
+  for (char& c : noise) c = char(random());
+  WriteText(folder.File("noise.ini"), noise);
+  WriteText(folder.File("nul.ini"), "Detail = Low\r\n\0\r\n"s);
+  WriteText(folder.File("escape.ini"), "VideoMode = 640x480\x1b[0m\r\n");
+  WriteText(folder.File("prose.ini"), "[Settings]\r\nThese are no settings.\r\n# VideoMode = 640x480\r\n");
   struct TCase {
     std::string File;
     bool Error;
   };
   for (const TCase& c : {TCase{folder.File("missing.ini"), false},
                          TCase{folder.File("folder.ini"), true},
-                         TCase{folder.File("huge.ini"), true}}) {
+                         TCase{folder.File("huge.ini"), true},
+                         TCase{folder.File("noise.ini"), true},
+                         TCase{folder.File("nul.ini"), true},
+                         TCase{folder.File("escape.ini"), true},
+                         TCase{folder.File("prose.ini"), true}}) {
     TConfig config = GameSettings();
     config.Modified = false;
     EXPECT_FALSE(config.Load(c.File)) << c.File;
     EXPECT_EQ(!config.IOError.empty(), c.Error) << c.File;
-    EXPECT_FALSE(config.Modified);
-    EXPECT_EQ(Get(config, "VideoMode").Value, "1024x768");
+    EXPECT_FALSE(config.Modified) << c.File;
+    EXPECT_EQ(Get(config, "VideoMode").Value, "1024x768") << c.File;
+    EXPECT_EQ(Get(config, "Detail").Value, "High") << c.File;
+    EXPECT_EQ(config.Count(), GameSettings().Count()) << c.File << ": no keys taken from it";
   }
 }
 

@@ -188,6 +188,39 @@ TEST_F(RCAppTest, HumanStoredForAPlayerPlaysAsAMediumComputerPlayer) {
   EXPECT_EQ(App->Players[0].Tank->Controller, tank_controller::Medium);
 }
 
+TEST_F(RCAppTest, ComputerTurnsTickTwiceAsOftenOnlyWithFastAIYes) {
+  Writer.WriteLevel(1, "Cove", 3, 2);
+  std::filesystem::create_directories("rcssaver");
+  struct Case {
+    const char* Settings;
+    double TicksPerSecond;
+  };
+  // One tick of 30 ms, or of 15 ms in a fast computer turn.
+  const Case cases[] = {
+      {"", 1000.0 / 30},          {"FastAI = On\r\n", 1000.0 / 30}, {"FastAI = No\r\n", 1000.0 / 30},
+      {"FastAI = 1\r\n", 1000.0 / 30}, {"FastAI = Yes\r\n", 1000.0 / 15}, {"fastai = yes\r\n", 1000.0 / 15},
+  };
+  for (const Case& c : cases) {
+    App.reset();  // it writes its settings
+    WriteText("rcssaver/rcssaver.ini", c.Settings);
+    Start({"/s", "--fixed-step"});
+    ASSERT_FALSE(Starter->Terminated) << c.Settings;
+    const TGameWorld& game = *App->GameWorld();
+    // Ticks counted over the clock of the frames that run a computer player's turn.
+    uint32_t ticks = 0, milliseconds = 0;
+    for (int frame = 0; frame < 20000 && milliseconds < 6000 && !Starter->Terminated; ++frame) {
+      const bool computerTurn = game.CurrentTank && game.CurrentTank->IsComputerPlayer();
+      const int32_t tickCount = game.TickCount;
+      const uint32_t time = App->FrameTime;
+      App->Step();
+      if (!computerTurn) continue;
+      ticks += uint32_t(game.TickCount - tickCount);
+      milliseconds += App->FrameTime - time;
+    }
+    EXPECT_NEAR(ticks * 1000.0 / milliseconds, c.TicksPerSecond, 1) << c.Settings;
+  }
+}
+
 TEST_F(RCAppTest, InFullScreenSpaceAndTheViewKeysKeepItRunningUntilAnotherKey) {
   Writer.WriteLevel(1, "Cove", 3, 4);
   struct Case {
@@ -238,9 +271,12 @@ TEST_F(RCAppTest, TheAdvertComesTenSecondsAfterTheStartThenEveryThirty) {
     if (App->AdvertTime != before) shown.push_back(App->FrameTime - start);
   }
   ASSERT_EQ(shown.size(), 3u);
-  EXPECT_NEAR(shown[0], 10000, 60);
-  EXPECT_NEAR(shown[1], 40000, 60);
-  EXPECT_NEAR(shown[2], 70000, 60);
+  // Each comes with the first frame past its time, counted from the one before: never
+  // early, and each at most one frame (a 30 ms tick) later than the one before it.
+  for (uint32_t k = 0; k < 3; ++k) {
+    EXPECT_GT(shown[k], 10000 + 30000 * k) << k;
+    EXPECT_LE(shown[k], 10000 + 30000 * k + 30 * (k + 1)) << k;
+  }
 }
 
 TEST_F(RCAppTest, TheCameraLooksDownToStayAboveTheGroundButNeverStraightDown) {

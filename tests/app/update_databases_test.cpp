@@ -56,7 +56,12 @@ TEST(UpdateDatabasesTest, NewerAndNewEntriesAreMergedInNameOrderAndSaved) {
   {
     TFileDStream stream(main, kOpenRead);
     TResourceManager database(&stream);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(MergeUpdateDatabases(database, updates), 3);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string report = "3.rdb cannot be read: it is not a resource database";
+    EXPECT_NE(errors.find(report), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("cannot be read"), errors.rfind("cannot be read")) << "only the damaged update: " << errors;
   }
   const std::map<std::string, std::string> expected = {
       {"Kept", "kept"}, {"Newer", "new"}, {"Older", "main"}, {"Added", "second"}};

@@ -95,22 +95,37 @@ TEST_F(EngineAppTest, StartsWindowedInItsWindowLoadsTheSceneAndPresentsFrames) {
 }
 
 TEST_F(EngineAppTest, FailedStartsEndTheProgramWithTheirNotices) {
+  enum class TDatabase { Whole, Missing, CutShort, NotADatabase };
   struct TCase {
     const char* Label;
-    bool RemoveDatabase, NoLibrary;
+    TDatabase Database;
+    bool NoLibrary;
     TDeviceResult Create;
     std::vector<std::string> Notices;
   };
   const std::string fallback = "Can't start Windowed render mode\r\nTrying to start ";
+  const std::string database = "the resource database " + (Data.Path() / "rcssaver.rdb").string();
   const TCase cases[] = {
-      {"no resource database", true, false, TDeviceResult::Ok, {"the resource database rcssaver.rdb is missing"}},
-      {"no device library", false, true, TDeviceResult::Ok, {"DirectX 8 or greater is not installed!"}},
-      {"no render mode", false, false, TDeviceResult::NotAvailable,
+      {"no resource database", TDatabase::Missing, false, TDeviceResult::Ok,
+       {"the resource database rcssaver.rdb is missing"}},
+      {"a database cut short", TDatabase::CutShort, false, TDeviceResult::Ok,
+       {database + " cannot be read: it is cut short"}},
+      {"no database", TDatabase::NotADatabase, false, TDeviceResult::Ok,
+       {database + " cannot be read: it is not a resource database"}},
+      {"no device library", TDatabase::Whole, true, TDeviceResult::Ok, {"DirectX 8 or greater is not installed!"}},
+      {"no render mode", TDatabase::Whole, false, TDeviceResult::NotAvailable,
        {fallback + "Windowed mode...", fallback + "1024x768 16 bit mode...",
         "Can't start 1024x768 32 bit render mode\r\nTrying to start Windowed mode..."}},
   };
+  const std::vector<uint8_t> whole = ReadFileBytes("rcssaver.rdb");
   for (const TCase& c : cases) {
-    if (c.RemoveDatabase) std::filesystem::rename("rcssaver.rdb", "saved.rdb");
+    std::vector<uint8_t> bytes = whole;
+    if (c.Database == TDatabase::CutShort) bytes.resize(bytes.size() - 1);
+    if (c.Database == TDatabase::NotADatabase) bytes.assign({'#', 'i', 'n', 'i', '\n'});
+    if (c.Database == TDatabase::Missing)
+      std::filesystem::remove("rcssaver.rdb");
+    else
+      WriteFileBytes("rcssaver.rdb", bytes);
     NoDeviceLibrary = c.NoLibrary;
     CreateResult = c.Create;
     testing::internal::CaptureStderr();
@@ -120,7 +135,7 @@ TEST_F(EngineAppTest, FailedStartsEndTheProgramWithTheirNotices) {
     for (const std::string& notice : c.Notices) EXPECT_NE(notices.find(notice), std::string::npos) << c.Label << ": " << notices;
     App.reset();
     Starter.reset();
-    if (c.RemoveDatabase) std::filesystem::rename("saved.rdb", "rcssaver.rdb");
+    if (c.Database != TDatabase::Missing) EXPECT_EQ(ReadFileBytes("rcssaver.rdb"), bytes) << c.Label << ": left as it was";
   }
 }
 

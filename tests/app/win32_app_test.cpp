@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "app_test_support.h"
 #include "engine/app/settings_location.h"
@@ -110,15 +111,40 @@ TEST(Win32AppTest, SettingsAreWrittenAtExitIntoANewConfigurationFolder) {
 }
 
 TEST(Win32AppTest, AnUnreadableSettingsFileIsReportedOnceAndLeftAlone) {
-  TFakeSaver saver({"-window"}, false);
-  std::filesystem::create_directories(saver.SettingsFile());  // a folder in its place
-  testing::internal::CaptureStderr();
-  saver.Start({"-window"});
-  saver.Stop();
-  std::string errors = testing::internal::GetCapturedStderr();
-  EXPECT_NE(errors.find("cannot be read"), std::string::npos) << errors;
-  EXPECT_EQ(errors.find("cannot be read"), errors.rfind("cannot be read")) << "reported once";
-  EXPECT_TRUE(std::filesystem::is_directory(saver.SettingsFile()));
+  std::string noise(1000000, ' ');
+  std::mt19937 random(31);
+  for (char& c : noise) c = char(random());
+  struct TCase {
+    const char* Label;
+    bool Folder;
+    std::string Content;
+  };
+  const TCase cases[] = {
+      {"a folder in its place", true, ""},
+      {"random bytes", false, noise},
+      {"text without a setting", false, "Shopping list\r\nmilk, bread\r\n"},
+  };
+  const int32_t registered = TFakeSaver({"-window"}).App->Config->Count();
+  for (const TCase& c : cases) {
+    TFakeSaver saver({"-window"}, false);
+    if (c.Folder) {
+      std::filesystem::create_directories(saver.SettingsFile());
+    } else {
+      std::filesystem::create_directories(saver.Home.File("rcssaver"));
+      WriteText(saver.SettingsFile(), c.Content);
+    }
+    testing::internal::CaptureStderr();
+    saver.Start({"-window"});
+    EXPECT_EQ(saver.App->Config->Count(), registered) << c.Label << ": the defaults alone";
+    saver.Stop();
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("cannot be read"), std::string::npos) << c.Label << ": " << errors;
+    EXPECT_EQ(errors.find("cannot be read"), errors.rfind("cannot be read")) << c.Label << ": reported once";
+    if (c.Folder)
+      EXPECT_TRUE(std::filesystem::is_directory(saver.SettingsFile()));
+    else
+      EXPECT_TRUE(ReadText(saver.SettingsFile()) == c.Content) << c.Label << ": the file is rewritten";
+  }
 }
 
 TEST(Win32AppTest, AFailedWriteIsReportedAndTheProgramGoesOn) {

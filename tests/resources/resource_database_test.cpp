@@ -120,6 +120,7 @@ TEST(ResourceDatabase, AnEmptyFileHoldsNoEntries) {
   TMemoryDStream stream(TRawDatabase().Bytes());
   TResourceManager db(nullptr);
   EXPECT_EQ(LoadBytes(db, stream), kStatusOk);
+  EXPECT_EQ(db.LoadProblem(), "");
   EXPECT_EQ(db.Count(), 0);
   EXPECT_EQ(db.DataEnd(), 0);
 }
@@ -140,27 +141,34 @@ TEST(ResourceDatabase, DamagedFilesGiveTheirStatusAndAnEmptyDatabase) {
     const char* what;
     std::vector<uint8_t> bytes;
     int status;
+    const char* problem;  // part of LoadProblem
   };
   const Case cases[] = {
-      {"empty file", {}, kStatusReadFailed},
-      {"bad signature", {'R', 'C', '0', '3', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, kStatusBadSignature},
-      {"header cut short", {'R', 'C', '0', '2', 0, 0}, kStatusReadFailed},
-      {"count of 2^31", TRawDatabase().Add(text).Bytes(0x80000000LL), kStatusReadFailed},
-      {"count past the end", TRawDatabase().Add(text).Bytes(0x7FFFFFFF), kStatusReadFailed},
-      {"count of -1", TRawDatabase().Bytes(0xFFFFFFFFLL), kStatusReadFailed},
-      {"payload past the end", truncated, kStatusReadFailed},
-      {"huge payload size", withText([](TRawEntry& e) { e.Size = 0x7FFFFFF0; }), kStatusReadFailed},
-      {"negative payload size", withText([](TRawEntry& e) { e.Size = -8; }), kStatusReadFailed},
+      {"empty file", {}, kStatusReadFailed, "it ends inside its header"},
+      {"bad signature", {'R', 'C', '0', '3', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, kStatusBadSignature,
+       "it is not a resource database"},
+      {"header cut short", {'R', 'C', '0', '2', 0, 0}, kStatusReadFailed, "it ends inside its header"},
+      {"count of 2^31", TRawDatabase().Add(text).Bytes(0x80000000LL), kStatusReadFailed,
+       "its entry count is negative (-2147483648)"},
+      {"count past the end", TRawDatabase().Add(text).Bytes(0x7FFFFFFF), kStatusReadFailed,
+       "its directory of 2147483647 entries runs past the end of the file"},
+      {"count of -1", TRawDatabase().Bytes(0xFFFFFFFFLL), kStatusReadFailed, "its entry count is negative (-1)"},
+      {"payload past the end", truncated, kStatusReadFailed, "it is cut short: its resources end at byte "},
+      {"huge payload size", withText([](TRawEntry& e) { e.Size = 0x7FFFFFF0; }), kStatusReadFailed,
+       "its resources add up to more than 2 GB"},
+      {"negative payload size", withText([](TRawEntry& e) { e.Size = -8; }), kStatusReadFailed,
+       "entry 1 \"Note\" has a negative size"},
       {"header size of another class", withText([](TRawEntry& e) { e.HeaderBytes = 16; }),
-       kStatusReadFailed},
+       kStatusReadFailed, "entry 1 \"Note\" has a header of 16 bytes where its class has"},
       {"unregistered class", withText([](TRawEntry& e) { e.ClassName = "TMeshResource"; }),
-       kStatusReadFailed},
-      {"name length above 31", nameTooLong, kStatusReadFailed},
+       kStatusReadFailed, "entry 1 \"Note\" is of the unknown class \"TMeshResource\""},
+      {"name length above 31", nameTooLong, kStatusReadFailed, "entry 1 has a damaged name"},
   };
   for (const Case& c : cases) {
     TMemoryDStream stream(c.bytes);
     TResourceManager db(nullptr);
     EXPECT_EQ(LoadBytes(db, stream), c.status) << c.what;
+    EXPECT_NE(db.LoadProblem().find(c.problem), std::string::npos) << c.what << ": " << db.LoadProblem();
     EXPECT_EQ(db.Count(), 0) << c.what;
     EXPECT_EQ(db.GetResource(0), nullptr) << c.what;
   }
@@ -171,6 +179,8 @@ TEST(ResourceDatabase, DamagedFilesGiveTheirStatusAndAnEmptyDatabase) {
     TMemoryDStream stream(TRawDatabase("RC01").Add(entry).Bytes());
     TResourceManager db(nullptr);
     EXPECT_EQ(LoadBytes(db, stream), kStatusReadFailed) << storedKind;
+    EXPECT_NE(db.LoadProblem().find("is of the unknown kind " + std::to_string(storedKind)), std::string::npos)
+        << db.LoadProblem();
     EXPECT_EQ(db.Count(), 0);
   }
 }
@@ -289,9 +299,14 @@ TEST(ResourceDatabase, ADamagedResourceLoadsWithoutPayloadAndIsNeverWrittenOrMer
   TFileDStream stream(file, kOpenRead);
   TResourceManager db(&stream);
   ASSERT_EQ(db.Count(), 2);
+  std::vector<int32_t> unreadable;
+  db.OnUnreadable = [&unreadable](int32_t index) { unreadable.push_back(index); };
   TResource* damaged = db.GetResource(1);
   ASSERT_NE(damaged, nullptr);
   EXPECT_FALSE(damaged->HasPayload());
+  EXPECT_TRUE(db.GetResource(0)->HasPayload());
+  db.GetResource(1);
+  EXPECT_EQ(unreadable, std::vector<int32_t>{1}) << "told once, of the damaged entry only";
   EXPECT_EQ(db.Save(), kStatusWriteFailed);
   EXPECT_EQ(ReadFileBytes(file), bytes);
 

@@ -43,7 +43,7 @@ std::unique_ptr<TFileDStream> OpenDatabase(const std::string& fileName, TResourc
   switch (db.Load(stream.get())) {
     case kStatusOk: return stream;
     case kStatusBadSignature: throw EToolError(fileName + ": not a resource database");
-    default: throw EToolError(fileName + ": damaged resource database");
+    default: throw EToolError(fileName + ": damaged resource database: " + db.LoadProblem());
   }
 }
 

@@ -1,10 +1,13 @@
 // The settings store and its file format.
 #include "engine/app/config.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "basics/atomic_file.h"
 #include "basics/data_stream.h"
@@ -43,6 +46,41 @@ bool ReadSmallFile(const std::string& fileName, uintmax_t limit, std::string& co
   }
   if (in.bad()) {
     error = ErrnoText();
+    return false;
+  }
+  return true;
+}
+
+// The key = value lines of a settings text, in file order (an empty key is
+// kept: it changes nothing). False, with the reason, for content that is no
+// settings text: bytes no text file holds, or lines of which none holds "="
+// besides comments and blank ones.
+bool ReadSettingLines(const std::string& content, std::vector<std::pair<std::string, std::string>>& lines,
+                      std::string& error) {
+  const auto control = [](char c) { return (uint8_t(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F; };
+  if (std::any_of(content.begin(), content.end(), control)) {
+    error = "it is no settings file: it holds control characters";
+    return false;
+  }
+  bool otherLines = false;
+  // Lines end at CR, LF or CR LF; the empty lines this makes between CR and LF are skipped.
+  size_t start = 0;
+  while (start <= content.size()) {
+    size_t end = content.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = content.size();
+    std::string line = TrimSpaces(std::string_view(content).substr(start, end - start));
+    start = end + 1;
+    if (line.empty() || line[0] == '#') continue;
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+      otherLines = true;
+      continue;
+    }
+    lines.emplace_back(TrimSpaces(std::string_view(line).substr(0, equals)),
+                       TrimSpaces(std::string_view(line).substr(equals + 1)));
+  }
+  if (otherLines && lines.empty()) {
+    error = "it is no settings file: none of its lines is a \"key = value\" line";
     return false;
   }
   return true;
@@ -139,19 +177,9 @@ bool TConfig::Load(const std::string& fileName) {
   }
   std::string content;
   if (!ReadSmallFile(fileName, kMaxFileSize, content, IOError)) return false;
-
-  // Lines end at CR, LF or CR LF; the empty lines this makes between CR and LF are skipped.
-  size_t start = 0;
-  while (start <= content.size()) {
-    size_t end = content.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = content.size();
-    std::string line = TrimSpaces(std::string_view(content).substr(start, end - start));
-    start = end + 1;
-    size_t equals = line.find('=');
-    if (line.empty() || line[0] == '#' || equals == std::string::npos) continue;
-    AddOption(TrimSpaces(std::string_view(line).substr(0, equals)),
-              TrimSpaces(std::string_view(line).substr(equals + 1)));
-  }
+  std::vector<std::pair<std::string, std::string>> lines;
+  if (!ReadSettingLines(content, lines, IOError)) return false;
+  for (const auto& [key, value] : lines) AddOption(key, value);
   Modified = true;
   return true;
 }

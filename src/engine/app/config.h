@@ -25,7 +25,8 @@ class TConfig {
   virtual ~TConfig() = default;
 
   // Reads "Name = Value" lines into the store. A missing file returns false and
-  // changes nothing; so does one that cannot be read, which also sets IOError.
+  // changes nothing; so does one that cannot be read or is no settings text
+  // (control characters, or lines without a single "="), which also sets IOError.
   virtual bool Load(const std::string& fileName);
   // Replaces the file atomically with one line per option; false (and IOError) on failure.
   virtual bool Save(const std::string& fileName);

@@ -35,6 +35,15 @@ int MergeUpdateDatabases(TResourceManager& database, const std::string& folder) 
     try {
       TFileDStream stream(file.string(), kOpenRead, kDefaultAccess);
       TResourceManager update(&stream);
+      if (!update.LoadProblem().empty()) {
+        std::cerr << "The update database " << file.string() << " cannot be read: " << update.LoadProblem() << '\n';
+        continue;
+      }
+      // An entry that cannot be read is left out of the merge.
+      update.OnUnreadable = [&update, &file](int32_t index) {
+        std::cerr << "The resource \"" << update.Entry(index).Name << "\" of the update database " << file.string()
+                  << " cannot be read\n";
+      };
       merged = database.MergeFrom(update, kMergeNewer);
     } catch (const EInOutError& error) {
       std::cerr << "The update database " << file.string() << " cannot be read: " << error.what() << '\n';

@@ -138,7 +138,19 @@ bool TVeskApp::OpenWorld() {
     return false;
   }
   World = WorldClass_(DatabaseStream.get(), [this] { return Clock(); });
-  return World != nullptr;
+  if (!World) return false;
+  // Without its resources no scene can be drawn: the program ends.
+  TResourceManager& resources = *World->Resources;
+  const std::string file = std::filesystem::absolute(DatabaseFile).string();
+  if (!resources.LoadProblem().empty()) {
+    std::cerr << Name << ": the resource database " << file << " cannot be read: " << resources.LoadProblem() << '\n';
+    return false;
+  }
+  resources.OnUnreadable = [this, file, &resources](int32_t index) {
+    std::cerr << Name << ": the resource \"" << resources.Entry(index).Name << "\" of " << file
+              << " cannot be read\n";
+  };
+  return true;
 }
 
 void TVeskApp::CreateRenderer() {

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "basics/atomic_file.h"
@@ -25,54 +27,65 @@ constexpr int32_t kRc02RecordBytes = 84;
 int TResourceManager::Load(TDStream* stream) {
   Stream_ = stream;
   Clear();
-  if (!stream) return kStatusReadFailed;
+  LoadProblem_.clear();
+  if (!stream) return Refuse(kStatusReadFailed, "there is nothing to read it from");
   char signature[4];
-  if (stream->Read(signature, 4) != kStatusOk) return kStatusReadFailed;
+  if (stream->Read(signature, 4) != kStatusOk) return Refuse(kStatusReadFailed, "it ends inside its header");
   bool rc02 = std::memcmp(signature, "RC02", 4) == 0;
-  if (!rc02 && std::memcmp(signature, "RC01", 4) != 0) return kStatusBadSignature;
+  if (!rc02 && std::memcmp(signature, "RC01", 4) != 0)
+    return Refuse(kStatusBadSignature, "it is not a resource database (it starts with neither RC01 nor RC02)");
   int32_t count;
   if (ReadInt32(*stream, Tag_) != kStatusOk || ReadInt32(*stream, Revision_) != kStatusOk ||
       ReadInt32(*stream, count) != kStatusOk)
-    return kStatusReadFailed;
+    return Refuse(kStatusReadFailed, "it ends inside its header");
 
   int status = ReadDirectory(*stream, rc02, count);
-  if (status == kStatusOk && !CreateResources()) status = kStatusReadFailed;
-  if (status != kStatusOk) {
-    Clear();
-    return status;
-  }
+  if (status == kStatusOk && !CreateResources()) status = Refuse(kStatusReadFailed, "its resources cannot be made");
+  if (status != kStatusOk) return status;
   Modified_ = false;
   return kStatusOk;
+}
+
+int TResourceManager::Refuse(int status, std::string problem) {
+  Clear();
+  LoadProblem_ = std::move(problem);
+  return status;
 }
 
 // Reads the directory records and checks them against the registry and the
 // bytes that follow; offsets are recomputed from the sizes.
 int TResourceManager::ReadDirectory(TDStream& stream, bool rc02, int32_t count) {
   int32_t recordBytes = rc02 ? kRc02RecordBytes : kRc01RecordBytes;
-  if (count < 0 || int64_t(count) * recordBytes > int64_t(stream.Remaining()) ||
+  if (count < 0) return Refuse(kStatusReadFailed, "its entry count is negative (" + std::to_string(count) + ")");
+  if (int64_t(count) * recordBytes > int64_t(stream.Remaining()) ||
       kHeaderBytes + int64_t(count) * recordBytes > INT32_MAX)
-    return kStatusReadFailed;
+    return Refuse(kStatusReadFailed, "its directory of " + std::to_string(count) + " entries runs past the end of the file");
   std::vector<uint8_t> records(size_t(count) * size_t(recordBytes));
-  if (stream.Read(records.data(), int32_t(records.size())) != kStatusOk) return kStatusReadFailed;
+  if (stream.Read(records.data(), int32_t(records.size())) != kStatusOk)
+    return Refuse(kStatusReadFailed, "its directory cannot be read");
   DataStart_ = kHeaderBytes + count * recordBytes;
 
   Entries_.resize(size_t(count));
   for (int32_t index = 0; index < count; ++index) {
     const uint8_t* record = records.data() + size_t(index) * size_t(recordBytes);
     TResourceEntry& entry = Entries_[size_t(index)];
-    if (!DecodeNameField(record, entry.Name)) return kStatusReadFailed;
+    const std::string which = "entry " + std::to_string(index);
+    if (!DecodeNameField(record, entry.Name)) return Refuse(kStatusReadFailed, which + " has a damaged name");
+    const std::string named = which + " \"" + entry.Name + "\"";
     const uint8_t* fields = record + kNameFieldBytes;
+    std::string kindName;
     if (rc02) {
-      std::string className;
-      if (!DecodeNameField(fields, className)) return kStatusReadFailed;
-      entry.Kind = ClassIndex(className);
+      if (!DecodeNameField(fields, kindName)) return Refuse(kStatusReadFailed, named + " has a damaged class name");
+      entry.Kind = ClassIndex(kindName);
       // Index arrays are stored as TArrayResource and told apart by name.
       if (entry.Kind == Kinds_.Array && SameText(std::string_view(entry.Name).substr(0, 4), "IND_"))
         entry.Kind = Kinds_.IndexArray;
+      kindName = "class \"" + kindName + "\"";
       fields += kNameFieldBytes;
     } else {
       int32_t storedKind = LoadLEInt32(fields);  // 1-based
       entry.Kind = storedKind > 0 ? storedKind - 1 : -1;
+      kindName = "kind " + std::to_string(storedKind);
       fields += 4;
     }
     entry.Size = LoadLEInt32(fields);
@@ -80,12 +93,18 @@ int TResourceManager::ReadDirectory(TDStream& stream, bool rc02, int32_t count) 
     entry.Timestamp = LoadLEDouble(fields + (rc02 ? 12 : 16));
     entry.State = kResourceUnread;
     const TResourceClass* resourceClass = ClassAt(entry.Kind);
-    if (!resourceClass || entry.Size < 0 || entry.HeaderBytes != resourceClass->HeaderSize)
-      return kStatusReadFailed;
+    if (!resourceClass) return Refuse(kStatusReadFailed, named + " is of the unknown " + kindName);
+    if (entry.Size < 0) return Refuse(kStatusReadFailed, named + " has a negative size");
+    if (entry.HeaderBytes != resourceClass->HeaderSize)
+      return Refuse(kStatusReadFailed, named + " has a header of " + std::to_string(entry.HeaderBytes) +
+                                           " bytes where its class has " + std::to_string(resourceClass->HeaderSize));
   }
-  if (!ComputeOffsets(true)) return kStatusReadFailed;
+  if (!ComputeOffsets(true)) return Refuse(kStatusReadFailed, "its resources add up to more than 2 GB");
   DataEnd_ = count == 0 ? 0 : Entries_.back().Offset + Entries_.back().Size + Entries_.back().HeaderBytes;
-  if (int64_t(DataStart_) + DataEnd_ > int64_t(stream.Size)) return kStatusReadFailed;
+  if (int64_t(DataStart_) + DataEnd_ > int64_t(stream.Size))
+    return Refuse(kStatusReadFailed, "it is cut short: its resources end at byte " +
+                                         std::to_string(int64_t(DataStart_) + DataEnd_) + ", the file has " +
+                                         std::to_string(stream.Size) + " bytes");
   return kStatusOk;
 }
 

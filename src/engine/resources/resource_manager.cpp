@@ -65,10 +65,15 @@ int32_t TResourceManager::GetState(int32_t index) const {
 void TResourceManager::SetState(int32_t index, int32_t state) {
   if (!IsIndex(index)) return;
   TResourceEntry& entry = Entries_[size_t(index)];
-  if (state == kResourceLoaded && entry.State == kResourceUnread && Stream_ && entry.Resource &&
-      Stream_->Seek(DataStart_ + entry.Offset) == kStatusOk &&
-      int64_t(entry.HeaderBytes) + entry.Size <= int64_t(Stream_->Remaining()))
-    entry.Resource->LoadFromStream(*Stream_);  // a failure leaves the payload missing
+  if (state == kResourceLoaded && entry.State == kResourceUnread && Stream_ && entry.Resource) {
+    // A failure leaves the payload missing; the entry is not read again.
+    const bool read = Stream_->Seek(DataStart_ + entry.Offset) == kStatusOk &&
+                      int64_t(entry.HeaderBytes) + entry.Size <= int64_t(Stream_->Remaining()) &&
+                      entry.Resource->LoadFromStream(*Stream_) == kStatusOk;
+    entry.State = state;
+    if (!read && OnUnreadable) OnUnreadable(index);
+    return;
+  }
   entry.State = state;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -50,8 +51,10 @@ class TResourceManager {
 
   // Reads the directory (not the resources) and keeps stream for loading on
   // demand. 0; -2 for a short or inconsistent directory; -4 for another format.
-  // On failure the database is empty.
+  // On failure the database is empty and LoadProblem says why.
   int Load(TDStream* stream);
+  // What made the last Load fail, in words ("it is cut short: ..."); empty after success.
+  const std::string& LoadProblem() const { return LoadProblem_; }
 
   // Null outside the directory; loads an unread resource first. A resource
   // whose bytes could not be read comes back without payload (HasPayload false).
@@ -104,9 +107,15 @@ class TResourceManager {
   // Called by a resource whose payload size changes.
   void SetEntrySize(const TResource* resource, int32_t size);
 
+  // Told the index of an entry whose header or payload cannot be read from the
+  // stream when it is first used: once, since the entry is not read again.
+  std::function<void(int32_t index)> OnUnreadable;
+
  private:
   bool IsIndex(int32_t index) const { return index >= 0 && index < Count(); }
   bool IsLive(int32_t index) const { return Entries_[size_t(index)].State != kResourceDeleted; }
+  // Empties the database after a failed Load; returns status.
+  int Refuse(int status, std::string problem);
   int ReadDirectory(TDStream& stream, bool rc02, int32_t count);
   bool CreateResources();
   int WriteDatabase(TDStream& stream);
@@ -120,4 +129,5 @@ class TResourceManager {
   TResourceKinds Kinds_{};
   bool Modified_ = false;
   int32_t DataEnd_ = 0;
+  std::string LoadProblem_;
 };

@@ -34,6 +34,7 @@ constexpr const char* kFpsLabel = "FpsLabel";
 constexpr const char* kVersion = "1.0ss";
 constexpr const char* kLinkNames[] = {"Forum", "Home", "Support"};
 constexpr const char* kTextSeparator = "\\&";
+constexpr int32_t kFastAIYes = 1;  // "FastAI": "No", "Yes"
 
 std::vector<std::string> SplitText(const std::string& text) {
   std::vector<std::string> pieces;
@@ -85,6 +86,12 @@ TRCApp::~TRCApp() {
 }
 
 TGameWorld* TRCApp::GameWorld() const { return GameWorldOf(World.get()); }
+
+void TRCApp::ApplySettings() {
+  TGUIVeskApp::ApplySettings();
+  // Only "Yes" plays computer turns fast: the default "On" is none of the choices.
+  if (TGameWorld* game = GameWorld()) game->FastAI = Config->OptionIndex("FastAI") == kFastAIYes;
+}
 
 void TRCApp::RegisterPlayerDefaults() {
   RegisterGamePlayerSettings(*Config);

@@ -87,6 +87,8 @@ class TRCApp : public TGUIVeskApp {
   void OnClick(TGUIItem* item) override;
   // Shop items hovered, the camera drag buttons, changed lists, sliders and player slots.
   void OnGUIEvent(const TCommand& command) override;
+  // The GUI application's settings, then the game's: fast computer turns with "FastAI" = "Yes".
+  void ApplySettings() override;
   // Opens the setting of that name when it holds a web or mail address; nothing otherwise.
   void OpenLink(const std::string& name) override;
 
