@@ -88,6 +88,16 @@ void TRCApp::RegisterPlayerDefaults() {
   for (const char* link : kLinkNames) Config->AddOption(link, "");
 }
 
+void TRCApp::LoadConfig() {
+  TGUIVeskApp::LoadConfig();
+  for (int32_t slot = 1; slot <= kPlayerSlots; ++slot) {
+    TOption name;
+    Config->GetOption(PlayerSettingName(slot, "Name"), name);
+    if (const std::string cut = CleanName(name.Value, kPlayerNameLength); cut != name.Value)
+      Config->SetValue(name.Name, cut);
+  }
+}
+
 void TRCApp::OpenLink(const std::string& name) {
   TOption link;
   Config->GetOption(name, link);

@@ -10,6 +10,8 @@
 class TTank;
 
 inline constexpr int32_t kPlayerSlots = 8;
+// The longest player name the screens show, in characters.
+inline constexpr size_t kPlayerNameLength = 31;
 
 // Player kinds by index, as the settings "Player0nAI" name them: these two,
 // then the tank controllers 2 .. 5 (tank_controller, game/tank.h).
