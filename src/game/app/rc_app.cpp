@@ -161,8 +161,9 @@ bool TRCApp::CreateGame() {
     // Without a sound list the game is silent.
   }
   game.Audio = Audio.get();
-  if (auto* info = dynamic_cast<TLabel*>(FindGUIItem("InfoVersion")))
-    info->SetText(FillTemplate(info->Text, {kVersion}));
+  // The version comes from here only: the About box and the main menu's credits.
+  for (const char* name : {"InfoVersion", "CreditsVersion"})
+    if (auto* label = dynamic_cast<TLabel*>(FindGUIItem(name))) label->SetText(FillTemplate(label->Text, {kVersion}));
   ReadGameTexts();
   if (GUIRoot) Hud = std::make_unique<TGameHud>(*this, *GUIRoot, Players);
   FillCampaignList();
