@@ -33,6 +33,15 @@ int32_t SplitString(std::string_view text, std::string_view separator, TStringAr
   return int32_t(pieces.size());
 }
 
+std::string CleanName(std::string_view text, size_t length) {
+  std::string name;
+  for (const char c : text) {
+    if (name.size() == length) break;
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) name += c;
+  }
+  return name;
+}
+
 int32_t HexToIntDef(std::string_view text, int32_t fallback) {
   if (text.empty()) return fallback;
   uint64_t value = 0;

@@ -1,5 +1,5 @@
 // Text helpers shared by the GUI and the game: splitting at a separator,
-// trimming, template filling, hexadecimal parsing.
+// trimming, names, template filling, hexadecimal parsing.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,9 @@ std::string TrimSpaces(std::string_view text);
 // returns the number of pieces.
 int32_t SplitString(std::string_view text, std::string_view separator, TStringArray& pieces,
                     bool keepEmpty);
+
+// A name as screens show it: without control characters, at most length characters.
+std::string CleanName(std::string_view text, size_t length);
 
 // The hexadecimal number the text spells (no prefix, up to 32 bits), or fallback.
 int32_t HexToIntDef(std::string_view text, int32_t fallback);

@@ -252,4 +252,24 @@ TEST(CampaignFileTest, DamagedFilesGiveAnEmptyList) {
   }
 }
 
+TEST(CampaignFileTest, ADamagedFileIsKeptAsideBeforeANewOneIsWritten) {
+  TTempFolder folder;
+  const std::string file = folder.File("campaigns.dat");
+  const std::vector<uint8_t> damaged = CampaignBytes(3, "Tour", 2, {"L1"});
+  WriteFileBytes(file, damaged);
+  TCampaigns read;
+  ASSERT_EQ(ReadCampaigns(read, file), kStatusReadFailed);
+  ASSERT_EQ(WriteCampaigns({{"New", {"L2"}}}, file), kStatusOk);
+  EXPECT_EQ(ReadFileBytes(file + ".bad"), damaged);
+  ASSERT_EQ(ReadCampaigns(read, file), kStatusOk);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].CampaignName, "New");
+
+  // A file that reads well is simply replaced; the kept one stays as it was.
+  ASSERT_EQ(WriteCampaigns({}, file), kStatusOk);
+  EXPECT_EQ(ReadFileBytes(file + ".bad"), damaged);
+  ASSERT_EQ(ReadCampaigns(read, file), kStatusOk);
+  EXPECT_TRUE(read.empty());
+}
+
 }  // namespace

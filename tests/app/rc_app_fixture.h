@@ -29,7 +29,8 @@ class RCAppTest : public testing::Test {
     items.insert(items.end(), GUIItems.begin(), GUIItems.end());
     WriteGameStartScene("rcssaver.vsd",
                         {{"MessageTexts", "%% is out of ammo\\&%% destroyed by %%\\&%% wins"},
-                         {"AINamesMedium", "Ada\\&Bo"}, {"InfoVersion", "Version %%"}},
+                         {"AINamesMedium", "Ada\\&Bo"}, {"InfoVersion", "Version %%"},
+                         {"CreditsVersion", "Credits %%"}},
                         items);
     System.Environment["XDG_CONFIG_HOME"] = Data.Path().string();
     System.FoldersWritable = false;

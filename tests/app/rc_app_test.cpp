@@ -42,6 +42,8 @@ TEST_F(RCAppTest, TheFirstRandomLevelOfOneOrTwoLevelFilesIsTheFirstAndTheWorldSp
   std::string version;
   App->GetItemText("InfoVersion", version);
   EXPECT_EQ(version, "Version 1.0ss");
+  App->GetItemText("CreditsVersion", version);
+  EXPECT_EQ(version, "Credits 1.0ss");
 
   Writer.WriteLevel(2, "Reef", 5, 4);
   Start({"--windowed", "--fixed-step"});

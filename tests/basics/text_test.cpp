@@ -50,6 +50,20 @@ TEST(Text, FillTemplateTakesArgumentsByNumberOrInTurn) {
   for (const Case& c : cases) EXPECT_EQ(FillTemplate(c.pattern, c.arguments), c.result) << c.pattern;
 }
 
+TEST(Text, CleanNamesLoseControlCharactersAndAreCut) {
+  const struct {
+    std::string text;
+    size_t length;
+    std::string name;
+  } cases[] = {
+      {"Ann\tBo\x7F\n", 31, "AnnBo"},
+      {std::string(100000, 'x'), 31, std::string(31, 'x')},
+      {"\x01\x02" + std::string(40, 'y'), 4, "yyyy"},  // cut after the dropped characters
+      {"Ren\xE9" "e^<C>", 31, "Ren\xE9" "e^<C>"},     // other bytes and markup stay
+  };
+  for (const auto& c : cases) EXPECT_EQ(CleanName(c.text, c.length), c.name) << c.text.substr(0, 40);
+}
+
 TEST(Text, TrimHexAndBuffers) {
   EXPECT_EQ(TrimSpaces("  a b  "), "a b");
   EXPECT_EQ(TrimSpaces("\tx "), "\tx");

@@ -1,6 +1,7 @@
 // Caret tags: parsing, writing back, and the tags of a position.
 #include <gtest/gtest.h>
 
+#include "basics/text.h"
 #include "engine/gui/markup.h"
 
 namespace {
@@ -91,6 +92,31 @@ TEST(Markup, SameTextKeepsTheTags) {
   EXPECT_EQ(markup.SetText(kScore), 1);
   EXPECT_EQ(markup.Tags.data(), tags);
   EXPECT_EQ(markup.Tags[0].Extra, 7u);
+}
+
+// Names and titles that are not ours draw as they are, and a list or table
+// holding them splits only at its own separators.
+TEST(Markup, PlainTextDrawsEveryCharacterAndHoldsNoSeparator) {
+  const char* const texts[] = {
+      "Cove\\&Reef", "x^/y", "a^b", "^<CFFFF0000>red^<C>", "^<I20>slant^<I>", "^<>", "ends\\", "ends^",
+      "^", "^^", "\\^/&", "&/", "",
+  };
+  for (const char* text : texts) {
+    const std::string markup = PlainTextMarkup(text);
+    TSimpleMarkup parsed;
+    parsed.SetText(markup);
+    EXPECT_EQ(parsed.Plain, text) << markup;
+    EXPECT_EQ(parsed.TagCount, 0) << markup;
+    for (const std::string_view separator : {"\\&", "^/"}) {
+      TStringArray pieces;
+      ASSERT_EQ(SplitString(markup + std::string(separator) + markup, separator, pieces, true), 2)
+          << markup << " with " << separator;
+      for (const std::string& piece : pieces) {
+        parsed.SetText(piece);
+        EXPECT_EQ(parsed.Plain, text) << piece;
+      }
+    }
+  }
 }
 
 }  // namespace

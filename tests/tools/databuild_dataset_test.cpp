@@ -36,6 +36,7 @@
 #include "engine/resources/resource_manager.h"
 #include "engine/heightmap/hcn_map.h"
 #include "engine/heightmap/map_word.h"
+#include "game/levels/player.h"
 #include "engine/world/item.h"
 #include "engine/world/world.h"
 #include "engine/fx/fx_explosion.h"
@@ -312,6 +313,16 @@ TEST_F(DataSet, StartSceneGUIHasTheGameScreensWithTheItemsTheGameFills) {
   const auto* campaignName = dynamic_cast<TEditor*>(gui->FindChild("CampaignName", true));
   ASSERT_NE(campaignName, nullptr);
   EXPECT_EQ(campaignName->MaxLength, 31);
+  for (const char* version : {"InfoVersion", "CreditsVersion"}) {
+    const auto* label = dynamic_cast<TLabel*>(gui->FindChild(version, true));
+    ASSERT_NE(label, nullptr) << version;
+    EXPECT_NE(label->Text.find("%%"), std::string::npos) << version << ": the game fills in its version";
+  }
+  for (int slot = 1; slot <= kPlayerSlots; ++slot) {
+    const auto* name = dynamic_cast<TEditor*>(gui->FindChild(PlayerSettingName(slot, "Name"), true));
+    ASSERT_NE(name, nullptr) << slot;
+    EXPECT_EQ(size_t(name->MaxLength), kPlayerNameLength) << "a typed name is as long as a read one";
+  }
   for (const char* frame : {"SellingPanel", "ShopHintFrame", "ShopDescFrame", "ShopBuyFrame"})
     EXPECT_NE(dynamic_cast<TGUIItem*>(gui->FindChild(frame, true)), nullptr) << frame;
   for (const char* button : {"StartGameBut", "NewCampaignBut", "DelCampaignBut", "NextLevelBut", "ReplayBut",

@@ -93,6 +93,10 @@ void TGUIVeskApp::SetItemText(const std::string& name, const std::string& text) 
   }
 }
 
+void TGUIVeskApp::SetItemPlainText(const std::string& name, const std::string& text) {
+  if (auto* textItem = dynamic_cast<TTextGUIItem*>(FindGUIItem(name))) textItem->SetPlainText(text);
+}
+
 void TGUIVeskApp::GetItemText(const std::string& name, std::string& text) {
   TGUIItem* item = FindGUIItem(name);
   if (auto* editor = dynamic_cast<TEditor*>(item))

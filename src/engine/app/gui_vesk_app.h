@@ -67,6 +67,8 @@ class TGUIVeskApp : public TVeskApp {
   virtual void SetItemState(const std::string& name, int32_t value);
   // A text item's or an editor's text; other items are left alone.
   virtual void SetItemText(const std::string& name, const std::string& text);
+  // Text that is not ours (a name, a title) into a text item, shown as it is.
+  void SetItemPlainText(const std::string& name, const std::string& text);
   // Empty when the item is neither a text item nor an editor.
   virtual void GetItemText(const std::string& name, std::string& text);
   // The option at that position of the settings store and the widget of its name.

@@ -79,6 +79,22 @@ void AppendTagText(const TMarkupTag& Tag, std::string& Text) {
   }
 }
 
+void AppendPlainText(std::string_view Plain, std::string& Text) {
+  char previous = 0;
+  for (const char c : Plain) {
+    if ((previous == '\\' && c == '&') || (previous == '^' && c == '/')) Text.append("^<>");
+    if (c == '^') Text.push_back('^');
+    Text.push_back(c);
+    previous = c;
+  }
+}
+
+std::string PlainTextMarkup(std::string_view Plain) {
+  std::string text;
+  AppendPlainText(Plain, text);
+  return text;
+}
+
 void TSimpleMarkup::TagsAt(int32_t Position, std::string& Text) const {
   Text.clear();
   const TMarkupTag* tag = TagBegin();

@@ -60,3 +60,11 @@ class TSimpleMarkup : public TMarkup {
 
 // Appends the markup text of one tag.
 void AppendTagText(const TMarkupTag& Tag, std::string& Text);
+
+// Appends markup that draws exactly the characters of Plain, for text that is
+// not ours (names, titles): every caret doubled, and an empty tag ("^<>", which
+// draws nothing) between a backslash and a following "&" and between a caret and
+// a following "/", so that it never holds a list's item separator ("\&") nor a
+// table's column separator ("^/").
+void AppendPlainText(std::string_view Plain, std::string& Text);
+std::string PlainTextMarkup(std::string_view Plain);

@@ -30,12 +30,6 @@ bool IsWordEnd(char C) {
   }
 }
 
-// A plain character written back as markup: a caret doubled, so it stays a caret.
-void AppendPlain(char C, std::string& Text) {
-  if (C == '^') Text.push_back('^');
-  Text.push_back(C);
-}
-
 TResourceManager* ResourcesOf(const TWorld* World) { return World ? World->Resources.get() : nullptr; }
 
 int32_t KindOf(const TWorld* World, int32_t TResourceKinds::*Kind) {
@@ -66,6 +60,13 @@ void TTextGUIItem::SetText(std::string_view NewText) {
   ShownText.assign(NewText);
   Width = TextWidth();
   Stale = false;
+}
+
+void TTextGUIItem::SetPlainText(std::string_view Plain) {
+  if (Colored)
+    SetText(PlainTextMarkup(Plain));
+  else
+    SetText(Plain);
 }
 
 void TTextGUIItem::SetTextResource(int32_t Index) {
@@ -181,7 +182,7 @@ void TWrappingText::WrapWords(float Limit) {
     for (; pos < plain.size() && !IsWordEnd(plain[pos]); ++pos) {
       Markup->TagsAt(int32_t(pos), tags);
       word += tags;
-      AppendPlain(plain[pos], word);
+      AppendPlainText({&plain[pos], 1}, word);
       wordWidth += GlyphsWidth({&plain[pos], 1}, Glyphs, CharMap, XScale);
     }
     if (lineHasText && lineWidth + wordWidth > Limit) {
@@ -196,7 +197,7 @@ void TWrappingText::WrapWords(float Limit) {
     if (pos < plain.size()) {
       Markup->TagsAt(int32_t(pos), tags);
       *line += tags;
-      AppendPlain(plain[pos], *line);
+      AppendPlainText({&plain[pos], 1}, *line);
       lineWidth += GlyphsWidth({&plain[pos], 1}, Glyphs, CharMap, XScale);
       lineHasText = true;
       ++pos;

@@ -29,6 +29,8 @@ class TTextGUIItem : public TGUIItem {
   virtual float TextWidth();
   // Nothing when the text is already shown; otherwise Text and ShownText, and Width := TextWidth.
   virtual void SetText(std::string_view NewText);
+  // Text that is not ours (a name, a title): shown as it is, never read as tags.
+  void SetPlainText(std::string_view Plain);
   // The text of a text resource; empty for anything else.
   virtual void SetTextResource(int32_t Index);
 

@@ -9,6 +9,7 @@
 #include "basics/text.h"
 #include "engine/app/gui_vesk_app.h"
 #include "engine/gui/gui.h"
+#include "engine/gui/markup.h"
 #include "engine/gui/messages_list.h"
 #include "engine/gui/panels.h"
 #include "engine/gui/slider.h"
@@ -154,7 +155,7 @@ void TGameHud::UpdateLabels(TTank& Tank) {
   SetNumber(ShellsLabel_, Tank.AmmoLeft);
   SetNumber(AngleLabel_, int64_t(std::trunc(double(Tank.CurrentAngle) * 180 / std::numbers::pi + 0.5)));
   SetNumber(ScoreLabel_, Tank.Score);
-  SetText(PlayerLabel_, PlayerName(Tank));
+  if (PlayerLabel_) PlayerLabel_->SetPlainText(PlayerName(Tank));
 }
 
 void TGameHud::UpdateWind() {
@@ -196,5 +197,8 @@ void TGameHud::ShowCameraButtons(bool Shown) {
 }
 
 void TGameHud::AddGameMessage(std::string_view Template, std::span<const std::string> Names) {
-  if (GameMessages_) GameMessages_->AddItem(FillTemplate(Template, TStringArray(Names.begin(), Names.end())));
+  if (!GameMessages_) return;
+  TStringArray names;
+  for (const std::string& name : Names) names.push_back(PlainTextMarkup(name));
+  GameMessages_->AddItem(FillTemplate(Template, names));
 }

@@ -99,6 +99,16 @@ void TRCApp::RegisterPlayerDefaults() {
   for (const char* link : kLinkNames) Config->AddOption(link, "");
 }
 
+void TRCApp::LoadConfig() {
+  TGUIVeskApp::LoadConfig();
+  for (int32_t slot = 1; slot <= kPlayerSlots; ++slot) {
+    TOption name;
+    Config->GetOption(PlayerSettingName(slot, "Name"), name);
+    if (const std::string cut = CleanName(name.Value, kPlayerNameLength); cut != name.Value)
+      Config->SetValue(name.Name, cut);
+  }
+}
+
 void TRCApp::OpenLink(const std::string& name) {
   TOption link;
   Config->GetOption(name, link);
@@ -163,8 +173,9 @@ bool TRCApp::CreateGame() {
     // Without a sound list the game is silent.
   }
   game.Audio = Audio.get();
-  if (auto* info = dynamic_cast<TLabel*>(FindGUIItem("InfoVersion")))
-    info->SetText(FillTemplate(info->Text, {kVersion}));
+  // The version comes from here only: the About box and the main menu's credits.
+  for (const char* name : {"InfoVersion", "CreditsVersion"})
+    if (auto* label = dynamic_cast<TLabel*>(FindGUIItem(name))) label->SetText(FillTemplate(label->Text, {kVersion}));
   ReadGameTexts();
   if (GUIRoot) Hud = std::make_unique<TGameHud>(*this, *GUIRoot, Players);
   FillCampaignList();

@@ -69,6 +69,8 @@ class TRCApp : public TGUIVeskApp {
   // The engine's frame; then the advert and the frame-rate label.
   void Step() override;
   void RegisterPlayerDefaults() override;
+  // The settings; the players' names in them cut to what the screens show.
+  void LoadConfig() override;
   // The engine's and the GUI's bindings, the arrow keys as held flags, Space,
   // the left button's release and the weapon keys.
   void BindControls() override;
@@ -112,11 +114,13 @@ class TRCApp : public TGUIVeskApp {
   bool ShopStep();
   // The level results (the tanks' kills and scores) or the game's, sorted by score.
   void FillResults(const char* tableName, bool wholeGame);
-  // The installed campaign file, or the one this user's editor wrote.
+  // The campaign file, or the installed one until this user's editor has written it.
   void LoadCampaigns();
-  // Where the installation cannot be written, the user's own campaign file; false
-  // (the old file whole) when it cannot be written.
+  // Writes the campaign file; false (the old file whole) when it cannot be written.
   bool SaveCampaigns();
+  // Where the campaigns are read and written: beside the settings file, so in the
+  // installation folder when this user may write there, else in the user's folder.
+  std::string CampaignFile() const;
   // The screen's state; Play for a name of no game screen.
   uint32_t StateOfScreen(const std::string& name) const;
   // Starts the level with the taking-part players; false (reported once on
@@ -190,7 +194,6 @@ class TRCApp : public TGUIVeskApp {
   void FillLevelList();
   void FillEditedMaps();
   void FinishCampaign();
-  std::string UserCampaignFile() const;
   // After the shop: play, and the tanks get their players' ammunition.
   void FinishShopping();
   TPlayer* ShoppingPlayer();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "basics/text.h"
 #include "engine/app/app_starter.h"
 #include "engine/app/config.h"
 #include "game/app/game_settings.h"
@@ -60,12 +61,14 @@ void TRCApp::NewGame() {
     TPlayer& player = Players[size_t(slot)];
     player.TotalScore = player.TotalKills = 0;
     player.Money = kStartMoney;
-    GetItemText(PlayerSettingName(slot + 1, "Name"), player.Name);
-    if (player.Name.empty()) {
-      TOption name;
-      Config->GetOption(PlayerSettingName(slot + 1, "Name"), name);
-      player.Name = name.Value;
+    std::string name;
+    GetItemText(PlayerSettingName(slot + 1, "Name"), name);
+    if (name.empty()) {
+      TOption option;
+      Config->GetOption(PlayerSettingName(slot + 1, "Name"), option);
+      name = option.Value;
     }
+    player.Name = CleanName(name, kPlayerNameLength);
     player.Kind = slot < PlayerCount ? SlotKind(slot) : player_kind::Off;
     ResetPlayerAmmo(player, game);
     player.Tank = nullptr;

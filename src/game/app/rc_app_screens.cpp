@@ -17,6 +17,7 @@
 #include "engine/gui/editor.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/gui_events.h"
+#include "engine/gui/markup.h"
 #include "engine/gui/slider.h"
 #include "engine/gui/table.h"
 #include "engine/gui/text_items.h"
@@ -51,15 +52,9 @@ std::string SlotItem(int32_t slot, const char* suffix) { return PlayerSettingNam
 std::string ListLine(const char* pattern, int32_t first, int32_t second, const std::string& title) {
   char numbers[128];
   std::snprintf(numbers, sizeof numbers, pattern, first, second);
-  return numbers + title;
-}
-
-// Typed names: no control characters, at most the stored length.
-std::string CleanCampaignName(const std::string& text) {
-  std::string name;
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F && name.size() < kCampaignNameLength) name += c;
-  return name;
+  std::string line = numbers;
+  AppendPlainText(title, line);
+  return line;
 }
 
 }  // namespace
@@ -136,24 +131,22 @@ uint32_t TRCApp::BackState() {
 
 // ---- Campaigns ----
 
-std::string TRCApp::UserCampaignFile() const {
-  return (std::filesystem::path(SettingsFileName(Name, false, System())).parent_path() / kCampaignFile).string();
+std::string TRCApp::CampaignFile() const {
+  return (std::filesystem::path(IniFileName).parent_path() / kCampaignFile).string();
 }
 
 void TRCApp::LoadCampaigns() {
-  // A campaign file the editor wrote for this user comes before the installed one.
+  // Until the editor has written this user's own file, the installed campaigns.
   std::error_code error;
-  const std::string user = UserCampaignFile();
-  ReadCampaigns(Campaigns, std::filesystem::exists(user, error) ? user : std::string(kCampaignFile));
+  const std::string file = CampaignFile();
+  ReadCampaigns(Campaigns, std::filesystem::exists(file, error) ? file : std::string(kCampaignFile));
 }
 
 bool TRCApp::SaveCampaigns() {
-  std::string file = kCampaignFile;
-  if (!System().IsFolderWritable(".")) {
-    file = UserCampaignFile();
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
-  }
+  const std::string file = CampaignFile();
+  std::error_code error;
+  if (const std::filesystem::path folder = std::filesystem::path(file).parent_path(); !folder.empty())
+    std::filesystem::create_directories(folder, error);
   return WriteCampaigns(Campaigns, file) == 0;
 }
 
@@ -210,7 +203,7 @@ void TRCApp::FillEditedMaps() {
 void TRCApp::FinishCampaign() {
   std::string name;
   GetItemText("CampaignName", name);
-  EditedCampaign.CampaignName = CleanCampaignName(name);
+  EditedCampaign.CampaignName = CleanName(name, kCampaignNameLength);
   Campaigns.push_back(std::move(EditedCampaign));
   EditedCampaign = TCampaign{};
   FillCampaignList();
@@ -282,7 +275,7 @@ void TRCApp::FillResults(const char* tableName, bool wholeGame) {
       kills += TList::kItemSeparator;
       scores += TList::kItemSeparator;
     }
-    names += player.Name;
+    AppendPlainText(player.Name, names);
     kills += std::to_string(wholeGame ? player.TotalKills : (player.Tank ? player.Tank->Kills : 0));
     scores += std::to_string(wholeGame ? player.TotalScore : (player.Tank ? player.Tank->Score : 0));
   }
@@ -389,7 +382,7 @@ void TRCApp::OnGUIChange(TGUIItem& item, int32_t value) {
     SetupPlayerSlots();
   } else if (name == "AMapsList") {
     if (value >= 0 && value < int32_t(ListedLevels_.size()))
-      SetItemText("MapDesc", Levels[size_t(ListedLevels_[size_t(value)])].LevelDescription);
+      SetItemPlainText("MapDesc", Levels[size_t(ListedLevels_[size_t(value)])].LevelDescription);
   } else if (name == "ShopCountSlider") {
     if (const auto* slider = dynamic_cast<TSlider*>(&item)) SetShopCount(slider->Value);
   } else if (ItemNumber(name, "Player") >= 0) {
@@ -403,7 +396,9 @@ void TRCApp::OnGUIChange(TGUIItem& item, int32_t value) {
       SetItemText(SlotItem(slot, "Name"), names && !names->empty() ? (*names)[size_t(RandomBelow(int32_t(names->size())))]
                                                                    : Players[size_t(slot)].Name);
     } else if (name.ends_with("Name")) {
-      GetItemText(name, Players[size_t(slot)].Name);
+      std::string typed;
+      GetItemText(name, typed);
+      Players[size_t(slot)].Name = CleanName(typed, kPlayerNameLength);
     }
     SetupPlayerSlots();
   }

@@ -63,7 +63,7 @@ void TRCApp::OpenShop() {
   ShowItem("ShopHintFrame");
   HideItem("ShopDescFrame");
   HideItem("ShopBuyFrame");
-  if (const TPlayer* player = ShoppingPlayer()) SetItemText("ShopCurrentPlayer", player->Name);
+  if (const TPlayer* player = ShoppingPlayer()) SetItemPlainText("ShopCurrentPlayer", player->Name);
   FillShop();
 }
 

@@ -64,7 +64,10 @@ int WriteCampaigns(TDStream& stream, const TCampaigns& campaigns) {
   return kStatusOk;
 }
 
-int ReadCampaigns(TCampaigns& campaigns, const std::string& fileName) {
+namespace {
+
+// Status 0 also for a missing file (the list then empty); no report.
+int ReadCampaignFile(const std::string& fileName, TCampaigns& campaigns) {
   campaigns.clear();
   std::error_code error;
   if (!std::filesystem::exists(fileName, error)) return kStatusOk;
@@ -74,6 +77,30 @@ int ReadCampaigns(TCampaigns& campaigns, const std::string& fileName) {
     status = ReadCampaigns(stream, campaigns);
   } catch (const EInOutError&) {
   }
+  return status;
+}
+
+// A campaign file that cannot be read is renamed to its name + ".bad" rather
+// than replaced; false when that fails (reported).
+bool KeepDamagedFile(const std::string& fileName) {
+  TCampaigns old;
+  if (ReadCampaignFile(fileName, old) == kStatusOk) return true;
+  const std::string kept = fileName + kDamagedSuffix;
+  std::error_code error;
+  std::filesystem::rename(fileName, kept, error);
+  if (error) {
+    std::cerr << "The damaged campaign file " << fileName << " cannot be kept as " << kept << " ("
+              << error.message() << "); it is not replaced\n";
+    return false;
+  }
+  std::cerr << "The damaged campaign file " << fileName << " is kept as " << kept << "\n";
+  return true;
+}
+
+}  // namespace
+
+int ReadCampaigns(TCampaigns& campaigns, const std::string& fileName) {
+  const int status = ReadCampaignFile(fileName, campaigns);
   if (status != kStatusOk) {
     campaigns.clear();
     std::cerr << "The campaign file " << fileName << " is damaged or cannot be read; no campaigns are used\n";
@@ -82,6 +109,7 @@ int ReadCampaigns(TCampaigns& campaigns, const std::string& fileName) {
 }
 
 int WriteCampaigns(const TCampaigns& campaigns, const std::string& fileName) {
+  if (!KeepDamagedFile(fileName)) return kStatusWriteFailed;
   const int status =
       WriteFileAtomically(fileName, [&campaigns](TDStream& stream) { return WriteCampaigns(stream, campaigns); });
   if (status != kStatusOk) std::cerr << "The campaign file " << fileName << " cannot be written\n";

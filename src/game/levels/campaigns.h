@@ -11,6 +11,8 @@
 class TDStream;
 
 inline constexpr const char* kCampaignFile = "campaigns.dat";
+// Appended to the name of a damaged campaign file that a new one replaces.
+inline constexpr const char* kDamagedSuffix = ".bad";
 
 struct TCampaign {
   std::string CampaignName;       // at most 31 characters
@@ -30,7 +32,9 @@ int ReadCampaigns(TDStream& stream, TCampaigns& campaigns);
 // The campaign file's bytes: 0, or -3 for a short write.
 int WriteCampaigns(TDStream& stream, const TCampaigns& campaigns);
 // Replaces the file atomically: 0, or -3 (reported on standard error), in which
-// case the old file stays whole.
+// case the old file stays whole. An old file that cannot be read is first kept
+// aside as fileName + kDamagedSuffix (reported); when even that fails nothing
+// is written (-3).
 int WriteCampaigns(const TCampaigns& campaigns, const std::string& fileName = kCampaignFile);
 
 // The smallest MaxPlayers among the campaign's levels that resolve; maps naming

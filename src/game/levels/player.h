@@ -10,6 +10,9 @@
 class TTank;
 
 inline constexpr int32_t kPlayerSlots = 8;
+// The longest player name the screens show: the HUD's top bar holds 28 of the
+// widest letter beside the weapon box at 800x600.
+inline constexpr size_t kPlayerNameLength = 28;
 
 // Player kinds by index, as the settings "Player0nAI" name them: these two,
 // then the tank controllers 2 .. 5 (tank_controller, game/tank.h).
