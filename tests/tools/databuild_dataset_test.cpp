@@ -259,9 +259,9 @@ TEST_F(DataSet, StartSceneGUIHasTheHudWithAnIconAndANameForEveryAmmunition) {
     ASSERT_NE(item, nullptr) << hidden;
     EXPECT_FALSE(item->Flags & item_flag::Visible) << hidden;
   }
-  for (const char* button : {"CameraLeftBut", "CameraRightBut", "CameraUpBut", "CameraDownBut", "PowerUpBut",
-                             "PowerDownBut", "AngleIncBut", "AngleDecBut", "WeaponPrevBut", "WeaponNextBut",
-                             "FireBut", "WeaponIcon"}) {
+  for (const char* button : {"CameraLeftBut", "CameraRightBut", "CameraUpBut", "CameraDownBut", "CameraCenterBut",
+                             "PowerUpBut", "PowerDownBut", "AngleIncBut", "AngleDecBut", "WeaponPrevBut",
+                             "WeaponNextBut", "FireBut", "WeaponIcon"}) {
     auto* item = dynamic_cast<TGUIItem*>(gui->FindChild(button, true));
     ASSERT_NE(item, nullptr) << button;
     EXPECT_TRUE(item->OnClick) << button;
