@@ -62,7 +62,7 @@ class TACAmmo : public TAmmo {
   void StopTrace();
   // Gone without a hit (its load spent, its life over, off the map): deleted
   // later, no longer in flight for its shooter, its trace stopped. Exploded is
-  // set, so that a hit posted in the same tick counts it no more.
+  // set, so that a hit posted in the same tick is dropped.
   void Vanish();
 
   float Fade = 0;  // 0 .. 1, +0.03 per tick

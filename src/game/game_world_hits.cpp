@@ -95,7 +95,9 @@ TItem* TGameWorld::SpawnExplosion(std::string_view Name, const TVector3& Positio
 }
 
 void TGameWorld::HandleAmmoHit(TACAmmo* Ammo, TItem* Hit) {
-  if (!Ammo || Ammo->HitHandled) return;
+  // Ammunition that ended its flight itself (its load spent, its life over)
+  // earlier in this tick has made its last move: a hit found on it is dropped.
+  if (!Ammo || Ammo->HitHandled || Ammo->Exploded) return;
   if (Hit) {
     const auto* sibling = dynamic_cast<const TACAmmo*>(Hit);
     // Shots of no tank (debris) may hit each other and anything else.
@@ -103,7 +105,7 @@ void TGameWorld::HandleAmmoHit(TACAmmo* Ammo, TItem* Hit) {
     if (ownShot || IsTree(*Hit)) return;
   }
   auto* shooter = dynamic_cast<TTank*>(Ammo->Shooter);
-  if (!Ammo->Exploded && shooter) --shooter->ShellsInFlight;
+  if (shooter) --shooter->ShellsInFlight;
   Ammo->Exploded = true;
   DeleteLater(Ammo, death_flag::Destroy);
   Ammo->StopTrace();

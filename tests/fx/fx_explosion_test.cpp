@@ -199,6 +199,34 @@ TEST_F(FxExplosion, TheRingAndTheFlashGrowEaseOutFadeAndReset) {
   EXPECT_EQ(ring.GetColor(), 0xC8FFFFFFu);
 }
 
+TEST_F(FxExplosion, SchedulesReachingPastTheIntegersRunWithoutWrapping) {
+  // Every part starts on Age 1 and would last past the largest integer; the
+  // crater's tick lies beyond it, so it never comes.
+  TFXExplosion& effect = Spawn({0, kGround, 0}, {"Shockwave", "Flare", "Core", "Smoke"}, [](TFXExplosion& e) {
+    e.CoreEmitDelay = e.ShockwaveDelay = e.FlareDelay = 1;
+    e.CoreEmitDuration = e.ShockwaveDuration = e.FlareDuration = INT32_MAX;
+    e.CoreEmitAmount = 2;
+    e.SmokeDelay = e.SmokeEmitDuration = INT32_MAX;
+    e.LifeTime = e.TicksLeft = 20;
+  });
+  for (int32_t age = 0; age <= 2; ++age) Tick();
+  EXPECT_EQ(effect.Core->ParticleCount(), 4);
+  EXPECT_TRUE(effect.Shockwave->Flags & item_flag::Visible);
+  EXPECT_TRUE(effect.Flare->Flags & item_flag::Visible);
+  EXPECT_TRUE(Island->Craters.empty());
+
+  // A flash as wide as the integers reach, all but grown: its size stays within them.
+  TFXExplosion& wide = Spawn({0, kGround, 0}, {"Flare"}, [](TFXExplosion& e) {
+    e.FlareDelay = -100000;
+    e.FlareDuration = 100001;
+    e.FlareWidth = e.FlareHeight = INT32_MAX;
+    e.LifeTime = e.TicksLeft = 20;
+  });
+  Tick();
+  EXPECT_EQ(wide.Flare->Width, INT32_MAX);
+  EXPECT_EQ(wide.Flare->Height, INT32_MAX);
+}
+
 TEST_F(FxExplosion, ClonesOfOneTemplateFadeTheirOwnRings) {
   auto model = NewItem<TFXExplosion>("Boom", &World);
   model->AddChild(NewPart("Shockwave"));

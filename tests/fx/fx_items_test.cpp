@@ -196,4 +196,43 @@ TEST_F(FxItems, ASmokeTraceGrowsFadesAndAsksForItsRemovalOnce) {
   EXPECT_EQ(World.Events[0].Code, world_event::RemoveItem);
 }
 
+TEST_F(FxItems, ASmokeTraceSaturatesSizesAndCountsFromData) {
+  struct TCase {
+    int32_t Size, Growth, LifeTime, FadeStep;
+    int32_t Right;   // the size after one tick, thousandths
+    uint32_t Alpha;  // the colour's alpha after one tick
+    bool Removal;    // asks for its removal after that tick
+  };
+  const TCase cases[] = {
+      {INT32_MAX, 0, 10, 0, INT32_MAX, 0x80, false},
+      {10, INT32_MAX, 10, 0, INT32_MAX, 0x80, false},
+      {INT32_MIN, INT32_MIN, 10, 0, INT32_MIN, 0x80, false},
+      {10, 0, INT32_MIN, INT32_MIN, 10000, 0xFF, true},
+      {10, 0, 10, INT32_MAX, 10000, 0, true},
+  };
+  for (const TCase& c : cases) {
+    auto trace = NewItem<TSmokeTrace>("trace", &World);
+    // One list, as a scene file gives them.
+    TProperties list = PropertiesOf(*trace);
+    for (const auto& [name, value] : {std::pair<std::string_view, int32_t>{"Trace color", int32_t(0x80808080u)},
+                                      {"Size", c.Size},
+                                      {"Growth", c.Growth},
+                                      {"Life time", c.LifeTime},
+                                      {"Fade step", c.FadeStep},
+                                      {"Fading", 1}}) {
+      TProperty* prop = FindProperty(list, name);
+      ASSERT_NE(prop, nullptr) << name;
+      prop->Value = value;
+    }
+    trace->SetProperties(list);
+    World.Events.Reset();
+    trace->Process();
+    EXPECT_EQ(trace->Mesh()->SizeRect.Right, c.Right) << c.Size << " " << c.Growth;
+    EXPECT_EQ(trace->Mesh()->Color >> 24, c.Alpha) << c.FadeStep;
+    EXPECT_EQ(World.Events.Count(), c.Removal ? 1 : 0) << c.LifeTime;
+    trace->Process();  // a life at its end stays there
+    EXPECT_LE(trace->Mesh()->Life, c.LifeTime);
+  }
+}
+
 }  // namespace

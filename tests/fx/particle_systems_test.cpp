@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "basics/run_counters.h"
 #include "engine/fx/particle_meshes.h"
@@ -235,6 +236,40 @@ TEST_F(ParticleSystems, GuardedDivisionsLeaveNoNaNs) {
       }
     }
   }
+}
+
+TEST_F(ParticleSystems, SmokesTakeIntegersAtTheEndsOfTheirRangeWithoutWrapping) {
+  // Spins as fast as the integers reach turn in both directions, and the angles stay within a turn.
+  for (const int32_t speed : {INT32_MAX, INT32_MIN}) {
+    auto smoke = NewItem<TPSSmoke>("smoke", &World);
+    SetProperty(*smoke, "Particles default size", 100);
+    SetProperty(*smoke, "Particles default lifetime", 50);
+    SetProperty(*smoke, "Rotation speed", speed);
+    smoke->Emit(16);
+    const TParticlesMesh& mesh = *smoke->Mesh();
+    bool turning = false;
+    for (int32_t i = 0; i < mesh.Count; ++i) turning = turning || mesh.Particles[size_t(i)].AngularSpeed != 0;
+    EXPECT_TRUE(turning) << speed;
+    for (int32_t tick = 0; tick < 4; ++tick) smoke->Process();
+    for (int32_t i = 0; i < mesh.Count; ++i) EXPECT_LT(std::abs(mesh.Particles[size_t(i)].Angle), 360) << speed;
+  }
+  // A lifetime at the bottom of the integers, shortened by the start jitter, is none.
+  auto brief = NewItem<TPSSmoke>("brief", &World);
+  SetProperty(*brief, "Particles default lifetime", INT32_MIN);
+  SetProperty(*brief, "Start age jitter", 10);
+  brief->Emit(8);
+  for (int32_t i = 0; i < brief->ParticleCount(); ++i) EXPECT_EQ(brief->Mesh()->Particles[size_t(i)].Lifetime, 0u);
+  // Growing for the longest time there is, an advanced smoke never comes to rise.
+  auto rising = NewItem<TPSAdvSmoke>("rising", &World);
+  SetProperty(*rising, "Particles default size", 100);
+  SetProperty(*rising, "Particles default lifetime", 50);
+  SetProperty(*rising, "Grow in length", INT32_MAX);
+  SetProperty(*rising, "Shrink length", 1);
+  SetProperty(*rising, "Elevation speed", 1000.0f);
+  SetProperty(*rising, "Slowdown", 1.0f);
+  rising->Emit(4);
+  for (int32_t tick = 0; tick < 3; ++tick) rising->Process();
+  for (int32_t i = 0; i < rising->ParticleCount(); ++i) EXPECT_LT(rising->Mesh()->Particles[size_t(i)].Velocity.Y, 100);
 }
 
 TEST_F(ParticleSystems, ScenesFindEveryPropertyByItsStoredName) {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/fx/fx_explosion.h"
 #include "engine/fx/ps_fading_in.h"
+#include "game/game_commands.h"
 #include "game/napalm.h"
 #include "game/weapon_kinds.h"
 #include "game_fixture.h"
@@ -169,6 +171,28 @@ TEST_F(Missiles, ANapalmMissileReleasesItsBlobsOnTheWayDownAndThenBursts) {
     ASSERT_NE(blob, nullptr);
     EXPECT_EQ(blob->Flags & (item_flag::Visible | item_flag::Processed), item_flag::Visible | item_flag::Processed);
   }
+}
+
+TEST_F(Missiles, ANapalmMissileThatHitsTheGroundAsItDropsItsLastBlobBurstsOnce) {
+  World.ExplosionTemplates = NewItem<TItem>("Explosions", &World);
+  World.ExplosionTemplates->AddChild(NewItem<TFXExplosion>("Burst", &World));
+  auto ammo = NapalmMissile(World, 2, 1);
+  ammo->ExplosionName = "Burst";
+  static_cast<TNapalm*>(ammo->FindChild("Napalm", true))->TurnsBurning = 10;  // the blobs stay to be counted
+  // Down through the ground on the tick of the first blob; the hit is found on the next, with the last blob.
+  TACAmmo* missile = World.SpawnAmmo(*ammo, {0, kGround + 30, 0}, nullptr);
+  missile->Velocity = {10, -50, 0};
+  int32_t bursts = 0;
+  for (int32_t tick = 0; tick < 5; ++tick) {
+    World.Tick();
+    bursts += CountOf(TakeNotifications(), game_command::ExplosionStarted);
+  }
+  // Both blobs are out, and the missile is gone with one burst.
+  int32_t blobs = 0;
+  for (int32_t i = 0; i < World.RootCount(); ++i) blobs += dynamic_cast<const TNapalm*>(World.RootItem(i)) != nullptr;
+  EXPECT_EQ(blobs, 2);  // landed
+  EXPECT_EQ(World.Shells->ChildCount(), 0);
+  EXPECT_EQ(bursts, 1);
 }
 
 TEST_F(Missiles, ANapalmMissileWithoutItsNapalmBurstsWhereItWouldRelease) {

@@ -4,6 +4,7 @@
 // and a second build leaves every file as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,7 @@
 #include "game/game_ammo.h"
 #include "game/game_world.h"
 #include "game/pointer.h"
+#include "game/pointer_mesh.h"
 #include "game/rc_tree.h"
 #include "game/shell_trace.h"
 #include "game/tank.h"
@@ -140,7 +142,17 @@ TEST_F(DataSet, StartSceneHoldsTheGameGroups) {
   const auto* pointer = dynamic_cast<const TPointer*>(World->FindItem("Pointer", false));
   ASSERT_NE(pointer, nullptr);
   EXPECT_EQ(pointer->Flags & (item_flag::Visible | item_flag::Processed), item_flag::Processed);
-  EXPECT_NE(pointer->Mesh(), nullptr);
+  ASSERT_NE(pointer->Mesh(), nullptr);
+  // Its shape is made for the HUD's scale (Power x 15 along, x 10 across): from a
+  // weak shot to the strongest one, a slender arrow half a tank to ten tanks long.
+  const TPointerGeometry& shape = pointer->Mesh()->Geometry();
+  const float tip = shape.MainLength + shape.SmoothStride + shape.ArrowAttack + shape.ArrowStride + shape.ArrowLength;
+  for (const float power : {200.0f, 800.0f, 1700.0f}) {
+    const float length = tip * power * 15, thickness = 2 * std::max(shape.Radius, shape.BigRadius) * power * 10;
+    EXPECT_GE(length, 260) << power;
+    EXPECT_LE(length, 5200) << power;
+    EXPECT_LE(thickness * 5, length) << power;
+  }
   EXPECT_LT(World->Gravity.Y, 0);
   ASSERT_FALSE(World->Lights.empty());
   EXPECT_EQ(World->Lights[0].Kind, lkDirectional);
@@ -260,9 +272,9 @@ TEST_F(DataSet, StartSceneGUIHasTheHudWithAnIconAndANameForEveryAmmunition) {
     ASSERT_NE(item, nullptr) << hidden;
     EXPECT_FALSE(item->Flags & item_flag::Visible) << hidden;
   }
-  for (const char* button : {"CameraLeftBut", "CameraRightBut", "CameraUpBut", "CameraDownBut", "PowerUpBut",
-                             "PowerDownBut", "AngleIncBut", "AngleDecBut", "WeaponPrevBut", "WeaponNextBut",
-                             "FireBut", "WeaponIcon"}) {
+  for (const char* button : {"CameraLeftBut", "CameraRightBut", "CameraUpBut", "CameraDownBut", "CameraCenterBut",
+                             "PowerUpBut", "PowerDownBut", "AngleIncBut", "AngleDecBut", "WeaponPrevBut",
+                             "WeaponNextBut", "FireBut", "WeaponIcon"}) {
     auto* item = dynamic_cast<TGUIItem*>(gui->FindChild(button, true));
     ASSERT_NE(item, nullptr) << button;
     EXPECT_TRUE(item->OnClick) << button;

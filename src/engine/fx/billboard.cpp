@@ -19,14 +19,8 @@ namespace {
 
 constexpr int32_t kBillboardOrder = 1100;
 constexpr int32_t kDefaultSize = 200000;
-constexpr int32_t kThousandths = 1000;
 // Thousandths of a world unit to pixels per unit of 1/W and of viewport size.
 constexpr float kSizeScale = 0.5f * 0.005f;
-
-// A stored size in whole units as thousandths; sizes beyond the integers saturate.
-int32_t ToThousandths(int32_t Units) {
-  return int32_t(std::clamp<int64_t>(int64_t(Units) * kThousandths, INT32_MIN, INT32_MAX));
-}
 
 }  // namespace
 
@@ -169,8 +163,8 @@ void TBillboard::GetProperties(TProperties& List) const {
   using namespace billboard_property;
   AddProperty(List, billboard_property::Color, ptColor, int32_t(BillboardColor));
   AddProperty(List, billboard_property::AnimationDelay, ptInteger, AnimationDelay);
-  AddProperty(List, billboard_property::Width, ptInteger, Width / kThousandths);
-  AddProperty(List, billboard_property::Height, ptInteger, Height / kThousandths);
+  AddProperty(List, billboard_property::Width, ptInteger, Width / kThousandthsPerUnit);
+  AddProperty(List, billboard_property::Height, ptInteger, Height / kThousandthsPerUnit);
   const int32_t fontKind = World && World->Resources ? World->Resources->Kinds().Font : 0;
   AddProperty(List, billboard_property::UVMapping, ResourcePropertyType(fontKind), UVMapping);
   AddProperty(List, billboard_property::CycleAnimation, ptBoolean, CycleAnimation);

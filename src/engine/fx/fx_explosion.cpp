@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "basics/numeric.h"
 #include "engine/fx/billboard.h"
 #include "engine/fx/particle_system.h"
 #include "engine/scenery/plane.h"
@@ -18,10 +19,14 @@ namespace {
 
 constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
 
+// The tick Ticks after Start. Times come from data: their sums and
+// differences are taken in 64 bits.
+int64_t TickAfter(int32_t Start, int32_t Ticks) { return int64_t(Start) + Ticks; }
+
 // sin of the share of Duration that has passed since Delay, a quarter turn
 // at most: a fast start that eases out.
 float EaseOut(int32_t Age, int32_t Delay, int32_t Duration) {
-  return std::sin(std::max(float(Age - Delay) / float(Duration) * kHalfPi, 0.0f));
+  return std::sin(std::max(float(int64_t(Age) - Delay) / float(Duration) * kHalfPi, 0.0f));
 }
 
 uint32_t WithAlpha(uint32_t Color, int32_t Alpha) {
@@ -31,7 +36,7 @@ uint32_t WithAlpha(uint32_t Color, int32_t Alpha) {
 // Rnd((1 - L) x Alpha).
 int32_t FadedAlpha(float L, uint32_t Alpha) { return int32_t(std::nearbyint((1 - L) * float(Alpha))); }
 
-int32_t HalfUp(float V) { return int32_t(std::trunc(V + 0.5f)); }
+int32_t HalfUp(float V) { return SaturatedInt(int64_t(std::trunc(V + 0.5f))); }
 
 template <typename TKind>
 TKind* ChildOfKind(const TItem& Item, std::string_view Name) {
@@ -176,21 +181,21 @@ void TFXExplosion::DigCrater() {
 void TFXExplosion::RunEmitter(TParticleSystem* System, int32_t Delay, int32_t Duration, int32_t Amount,
                               float Elevation, float StartY) {
   const int32_t age = Age();
-  if (!System || age < Delay || age >= Delay + Duration) return;
+  if (!System || age < Delay || age >= TickAfter(Delay, Duration)) return;
   System->Emit(float(Amount));
   const TVector3 at = System->GetPosition();
-  System->SetPosition({at.X, float(age - Delay) * Elevation + StartY, at.Z});
+  System->SetPosition({at.X, float(int64_t(age) - Delay) * Elevation + StartY, at.Z});
 }
 
 void TFXExplosion::RunShockwave() {
   if (!Shockwave) return;
   const int32_t age = Age();
-  if (age == ShockwaveDelay + ShockwaveDuration) {
+  const int64_t end = TickAfter(ShockwaveDelay, ShockwaveDuration);
+  if (age == end) {
     Shockwave->SetScale({1, 1, 1});
     Shockwave->SetColor(ShockwaveColor);
     Shockwave->Hide();
-  } else if ((Shockwave->Flags & item_flag::Processed) && ShockwaveDelay < age &&
-             age < ShockwaveDelay + ShockwaveDuration) {
+  } else if ((Shockwave->Flags & item_flag::Processed) && ShockwaveDelay < age && age < end) {
     const float l = EaseOut(age, ShockwaveDelay, ShockwaveDuration);
     Shockwave->SetScale({l, l, l});
     Shockwave->SetColor(WithAlpha(ShockwaveColor, FadedAlpha(l, ShockwaveAlpha)));
@@ -201,11 +206,12 @@ void TFXExplosion::RunShockwave() {
 void TFXExplosion::RunFlare() {
   if (!Flare) return;
   const int32_t age = Age();
-  if (age == FlareDelay + FlareDuration) {
+  const int64_t end = TickAfter(FlareDelay, FlareDuration);
+  if (age == end) {
     Flare->SetSize(FlareWidth, FlareHeight);
     Flare->SetColor(FlareColor);
     Flare->Hide();
-  } else if ((Flare->Flags & item_flag::Processed) && FlareDelay < age && age < FlareDelay + FlareDuration) {
+  } else if ((Flare->Flags & item_flag::Processed) && FlareDelay < age && age < end) {
     const float l = EaseOut(age, FlareDelay, FlareDuration);
     Flare->SetSize(HalfUp(l * float(FlareWidth)), HalfUp(l * float(FlareHeight)));
     Flare->SetColor(WithAlpha(FlareColor, FadedAlpha(l, FlareAlpha)));
@@ -215,7 +221,7 @@ void TFXExplosion::RunFlare() {
 
 bool TFXExplosion::Process() {
   const bool result = TItem::Process();
-  if (Age() == SmokeEmitDuration / 2 + SmokeDelay) DigCrater();
+  if (Age() == TickAfter(SmokeDelay, SmokeEmitDuration / 2)) DigCrater();
   RunEmitter(Core, CoreEmitDelay, CoreEmitDuration, CoreEmitAmount, CoreElevation, CoreStartY);
   RunEmitter(Smoke, SmokeDelay, SmokeEmitDuration, SmokeEmitAmount, SmokeElevation, SmokeStartY);
   RunShockwave();

@@ -1,8 +1,11 @@
 // The effect mesh base.
 #include "engine/fx/fx_mesh.h"
 
+#include "basics/numeric.h"
 #include "engine/fx/screen_projection.h"
 #include "engine/world/item_mesh.h"
+
+int32_t ToThousandths(int32_t Units) { return SaturatedInt(int64_t(Units) * kThousandthsPerUnit); }
 
 TTesselator* ReplaceItemMeshes(TItem& Item, std::unique_ptr<TTesselator> Mesh) {
   Item.ClearMeshes();

@@ -15,6 +15,11 @@ class TItem;
 // item's manager when it has one); returns it.
 TTesselator* ReplaceItemMeshes(TItem& Item, std::unique_ptr<TTesselator> Mesh);
 
+// Sizes of the effects are kept in thousandths of a world unit.
+inline constexpr int32_t kThousandthsPerUnit = 1000;
+// A size in whole units as thousandths; sizes beyond the integers saturate.
+int32_t ToThousandths(int32_t Units);
+
 // Left, top, right, bottom, in thousandths of a world unit.
 struct TSizeRect {
   int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;

@@ -16,6 +16,10 @@ struct TParticle {
   uint32_t Color;     // renderer byte order, alpha in bits 24-31
   uint32_t Age;       // ticks lived
   uint32_t Lifetime;  // ticks to live
-  int32_t Angle;      // degrees
+  int32_t Angle;      // degrees, within a turn (-359 .. 359)
   int32_t AngularSpeed;
 };
+
+// Angle turned by Degrees, kept within a turn, as whole turns draw the same:
+// no speed read from data takes it out of the integers.
+inline int32_t TurnedAngle(int32_t Angle, int32_t Degrees) { return (Angle % 360 + Degrees % 360) % 360; }

@@ -87,7 +87,7 @@ void TPSFadingIn::StepParticles() {
     const float j = VelocityJitter;
     p.Velocity = {j * (2 * Unit() - 1) + p.Velocity.X * Slowdown, j * (2 * Unit() - 1) + p.Velocity.Y * Slowdown,
                   j * (2 * Unit() - 1) + p.Velocity.Z * Slowdown};
-    p.Angle += p.AngularSpeed;
+    p.Angle = TurnedAngle(p.Angle, p.AngularSpeed);
     if (GrowInLength >= 0 && p.Age < uint32_t(GrowInLength))
       p.Size = float(p.Age) * p.BaseSize / float(GrowInLength) + 1;
     p.Size += GrowSpeed * p.BaseSize;

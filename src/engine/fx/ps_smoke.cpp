@@ -17,12 +17,11 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// Turns by a decaying spin: Angle += round(Spin), Spin *= Slowdown. Angles
-// are kept within a turn, as whole turns draw the same: a spin that a damaged
-// slowdown above 1 lets grow without end never leaves the integers.
+// Turns by a decaying spin: Angle += round(Spin), Spin *= Slowdown. A spin
+// that a damaged slowdown above 1 lets grow without end never leaves the integers.
 void Spin(TParticle& P, float Slowdown) {
   const float turn = std::fmod(std::trunc(P.Spin + 0.5f), 360.0f);
-  P.Angle = (P.Angle % 360 + (std::isfinite(turn) ? int32_t(turn) : 0)) % 360;
+  P.Angle = TurnedAngle(P.Angle, std::isfinite(turn) ? int32_t(turn) : 0);
   P.Spin *= Slowdown;
 }
 
@@ -52,10 +51,12 @@ void TPSSmoke::GetProperties(TProperties& List) const {
 int32_t TPSSmoke::Emit(float Amount) {
   const int32_t n = TPSFadingIn::Emit(Amount);
   for (TParticle& p : Newest(n)) {
-    p.AngularSpeed = RotationSpeed < 0 ? int32_t(std::trunc((2 * Unit() - 1) * float(RotationSpeed) + 0.5f))
-                                       : RandomBelow(RotationSpeed + 1);
+    // The speeds and lifetimes come from data: the sums are taken in 64 bits.
+    p.AngularSpeed = RotationSpeed < 0
+                         ? SaturatedInt(int64_t(std::trunc((2 * Unit() - 1) * float(RotationSpeed) + 0.5f)))
+                         : RandomBelow(SaturatedInt(int64_t(RotationSpeed) + 1));
     p.Angle = RandomBelow(360);
-    p.Lifetime = uint32_t(std::max(0, DefaultLifetime - RandomBelow(StartAgeJitter)));
+    p.Lifetime = uint32_t(std::max<int64_t>(0, int64_t(DefaultLifetime) - RandomBelow(StartAgeJitter)));
   }
   return n;
 }
@@ -67,7 +68,7 @@ void TPSSmoke::StepParticles() {
   const uint32_t rgb = DefaultColor & 0x00FFFFFF, clear = EndColor & 0x00FFFFFF;
   for (int32_t i = mesh->Count - 1; i >= 0; --i) {
     TParticle& p = mesh->Particles[size_t(i)];
-    p.Angle += p.AngularSpeed;
+    p.Angle = TurnedAngle(p.Angle, p.AngularSpeed);
     if (ColoredLength >= 0 && p.Age < uint32_t(ColoredLength)) {
       p.Color = BlendColor((p.Color & 0xFF000000) | rgb, EndColor, float(p.Age) / float(ColoredLength));
     } else {
@@ -168,7 +169,7 @@ int32_t TPSAdvSmoke::Emit(float Amount) {
 
 void TPSAdvSmoke::StepParticles() {
   if (TParticlesMesh* mesh = Mesh()) {
-    const int32_t settled = GrowInLength + ShrinkLength;
+    const int64_t settled = int64_t(GrowInLength) + ShrinkLength;
     for (int32_t i = mesh->Count - 1; i >= 0; --i) {
       TParticle& p = mesh->Particles[size_t(i)];
       Spin(p, RotationSlowdown);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "basics/numeric.h"
 #include "engine/actors/item_ref.h"
 #include "engine/world/world.h"
 
@@ -11,7 +12,6 @@ const TItemClass TSmokeTrace::Class = {"TSmokeTrace", CreateItemOf<TSmokeTrace>}
 namespace {
 
 constexpr int32_t kTraceOrder = 1100;
-constexpr int32_t kThousandths = 1000;
 
 }  // namespace
 
@@ -36,10 +36,11 @@ bool TSmokeTrace::Process() {
   TSmokeTraceMesh* mesh = Mesh();
   if (!mesh) return result;
   mesh->Position = GetWorldPosition();
-  --mesh->Life;
-  mesh->SetSizeRect({0, 0, mesh->SizeRect.Right + Growth, mesh->SizeRect.Bottom + Growth});
+  mesh->Life = SaturatedInt(int64_t(mesh->Life) - 1);
+  mesh->SetSizeRect({0, 0, SaturatedInt(int64_t(mesh->SizeRect.Right) + Growth),
+                     SaturatedInt(int64_t(mesh->SizeRect.Bottom) + Growth)});
   if (mesh->Fading) {
-    Alpha = std::clamp(Alpha - FadeStep, 0, 255);
+    Alpha = int32_t(std::clamp<int64_t>(int64_t(Alpha) - FadeStep, 0, 255));
     mesh->Color = uint32_t(Alpha) << 24 | (mesh->Color & 0x00FFFFFF);
   }
   if ((mesh->Life < 0 || (mesh->Fading && Alpha == 0)) && !RemovalPosted && World) {
@@ -54,7 +55,7 @@ int32_t TSmokeTrace::SetProperties(const TProperties& List) {
   const int32_t result = TItem::SetProperties(List);
   using namespace smoke_trace_property;
   const uint32_t color = uint32_t(GetPropertyValue(List, smoke_trace_property::Color, 0));
-  const int32_t size = GetPropertyValue(List, smoke_trace_property::Size, 0) * kThousandths;
+  const int32_t size = ToThousandths(GetPropertyValue(List, smoke_trace_property::Size, 0));
   Growth = GetPropertyValue(List, smoke_trace_property::Growth, 0);
   LifeTime = GetPropertyValue(List, smoke_trace_property::LifeTime, 0);
   FadeStep = GetPropertyValue(List, smoke_trace_property::FadeStep, 0);
@@ -75,7 +76,7 @@ void TSmokeTrace::GetProperties(TProperties& List) const {
   using namespace smoke_trace_property;
   const TSmokeTraceMesh* mesh = Mesh();
   AddProperty(List, smoke_trace_property::Color, ptColor, int32_t(mesh ? mesh->Color : 0xFFFFFFFF));
-  AddProperty(List, smoke_trace_property::Size, ptInteger, mesh ? mesh->SizeRect.Right / kThousandths : 0);
+  AddProperty(List, smoke_trace_property::Size, ptInteger, mesh ? mesh->SizeRect.Right / kThousandthsPerUnit : 0);
   AddProperty(List, smoke_trace_property::Growth, ptInteger, Growth);
   AddProperty(List, smoke_trace_property::LifeTime, ptInteger, LifeTime);
   AddProperty(List, smoke_trace_property::FadeStep, ptInteger, FadeStep);
