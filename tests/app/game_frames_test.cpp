@@ -13,7 +13,7 @@
 #include "engine/fx/fx_explosion.h"
 #include "engine/render/dx8_renderer.h"
 #include "engine/scenery/plane.h"
-#include "engine/terrain/hcn_map.h"
+#include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "game/app/rc_app.h"
 #include "game/game_world.h"
@@ -52,7 +52,8 @@ class GameFrames : public testing::Test {
     platform.Graphics = [this](TWindowHandle) -> std::unique_ptr<TGraphicsSystem> {
       return std::make_unique<TGLGraphicsSystem>(Offscreen->Window());
     };
-    App = std::make_unique<TRCApp>(kTitle, Starter.get(), std::move(platform));
+    App = std::make_unique<TRCApp>(kTitle, Starter.get(), Starter->CommandLine, Starter->CommandLine,
+                                   std::move(platform));
     App->Create();
     ASSERT_FALSE(Starter->Terminated);
     App->Step();
@@ -60,8 +61,9 @@ class GameFrames : public testing::Test {
     ASSERT_NE(Game, nullptr);
     Renderer = dynamic_cast<TDX8Renderer*>(Game->Renderer);
     ASSERT_NE(Renderer, nullptr);
-    ASSERT_NE(Game->Landscape, nullptr);
-    ASSERT_NE(Game->Landscape->Map, nullptr);
+    Island = WorldLandscape(*Game);
+    ASSERT_NE(Island, nullptr);
+    ASSERT_NE(Island->Map, nullptr);
   }
 
   // A place of the island with land all round it out to Radius, standing above
@@ -69,7 +71,7 @@ class GameFrames : public testing::Test {
   TVector3 LandAllRound(float Radius) const {
     constexpr float kShore = 256;  // four height steps above the sea
     constexpr int32_t kDirections = 16;
-    const THCNMap& map = *Game->Landscape->Map;
+    const THCNMap& map = *Island->Map;
     float bestRise = -1e30f, bestX = 0;
     for (float x = Radius - map.HalfWidth; x < map.HalfWidth - Radius; x += float(map.CellSize)) {
       const float centre = float(map.GetHeight(x, 0));
@@ -83,7 +85,7 @@ class GameFrames : public testing::Test {
       if (lowest >= kShore && centre - highest > bestRise) bestRise = centre - highest, bestX = x;
     }
     EXPECT_GT(bestRise, -1e30f) << "no land wide enough";
-    return VectorAdd(Game->Landscape->GetWorldPosition(), {bestX, float(map.GetHeight(bestX, 0)), 0});
+    return VectorAdd(Island->GetWorldPosition(), {bestX, float(map.GetHeight(bestX, 0)), 0});
   }
 
   // The world's present state drawn again from Camera, without a tick.
@@ -109,6 +111,7 @@ class GameFrames : public testing::Test {
   std::unique_ptr<TScreenSaverStarter> Starter;
   std::unique_ptr<TRCApp> App;
   TGameWorld* Game = nullptr;
+  TLandscape* Island = nullptr;
   TDX8Renderer* Renderer = nullptr;
 
  private:
