@@ -417,16 +417,21 @@ bool TSdlWindowSystem::IsFolderWritable(const std::string& folder) {
 
 TMemoryUse TSdlWindowSystem::MemoryUse() { return ReadProcessMemoryUse(); }
 
-void TSdlWindowSystem::GetKeyboardState(uint8_t keys[256]) {
+void TSdlWindowSystem::KeyStateNow(uint8_t keys[256]) {
   int count = 0;
   const uint8_t* scancodes = VideoStarted_ ? SDL_GetKeyboardState(&count) : nullptr;
   const uint32_t buttons = VideoStarted_ ? SDL_GetGlobalMouseState(nullptr, nullptr) : 0;
   VirtualKeyState(scancodes, scancodes != nullptr ? count : 0, buttons, keys);
 }
 
+void TSdlWindowSystem::GetKeyboardState(uint8_t keys[256]) {
+  KeyStateNow(keys);
+  Queue_.MarkTakenPress(keys);
+}
+
 bool TSdlWindowSystem::IsKeyDownNow(uint8_t key) {
   uint8_t keys[256];
-  GetKeyboardState(keys);
+  KeyStateNow(keys);
   return (keys[key] & 0x80) != 0;
 }
 

@@ -91,6 +91,8 @@ class TSdlWindowSystem : public TWindowSystem {
   void Pump();
   void WindowVanished(TWindowHandle window);
   void ReapLinkOpeners();
+  // The keys and mouse buttons down at this moment.
+  void KeyStateNow(uint8_t keys[256]);
 
   bool VideoStarted_ = false;
   bool VideoFailed_ = false;
