@@ -34,6 +34,10 @@ class EngineAppTest : public testing::Test {
     arguments.insert(arguments.begin(), "/usr/bin/rcssaver");
     Starter = std::make_unique<TScreenSaverStarter>(System, kTitle, AppWindowProc, ReadCommandLine(arguments, ""));
     Starter->AppName = "rcssaver";
+    if (!UnusableFolder.empty()) {
+      Starter->InInstallationFolder = false;
+      Starter->InstallationFolder = UnusableFolder;
+    }
     TEnginePlatform platform;
     platform.Graphics = [this](TWindowHandle) -> std::unique_ptr<TGraphicsSystem> {
       if (NoDeviceLibrary) return nullptr;
@@ -70,6 +74,7 @@ class EngineAppTest : public testing::Test {
   std::unique_ptr<TVeskApp> App;
   bool NoDeviceLibrary = false;
   TDeviceResult CreateResult = TDeviceResult::Ok;
+  std::string UnusableFolder;  // the installation folder, when it could not be entered
 
  private:
   std::filesystem::path Before_;
@@ -99,6 +104,7 @@ TEST_F(EngineAppTest, FailedStartsEndTheProgramWithTheirNotices) {
     bool RemoveDatabase, NoLibrary;
     TDeviceResult Create;
     std::vector<std::string> Notices;
+    const char* UnusableFolder = "";
   };
   const std::string fallback = "Can't start Windowed render mode\r\nTrying to start ";
   const TCase cases[] = {
@@ -107,11 +113,15 @@ TEST_F(EngineAppTest, FailedStartsEndTheProgramWithTheirNotices) {
       {"no render mode", false, false, TDeviceResult::NotAvailable,
        {fallback + "Windowed mode...", fallback + "1024x768 16 bit mode...",
         "Can't start 1024x768 32 bit render mode\r\nTrying to start Windowed mode..."}},
+      // The data set in the current directory is not read in its place.
+      {"an installation folder that cannot be entered", false, false, TDeviceResult::Ok,
+       {"the resource database rcssaver.rdb is missing in /nonexistent\n"}, "/nonexistent"},
   };
   for (const TCase& c : cases) {
     if (c.RemoveDatabase) std::filesystem::rename("rcssaver.rdb", "saved.rdb");
     NoDeviceLibrary = c.NoLibrary;
     CreateResult = c.Create;
+    UnusableFolder = c.UnusableFolder;
     testing::internal::CaptureStderr();
     Start();
     const std::string notices = testing::internal::GetCapturedStderr();
