@@ -86,6 +86,15 @@ TSdlWindowSystem::~TSdlWindowSystem() {
   ReapLinkOpeners();
 }
 
+void TSdlWindowSystem::UseScreenOfWindow(TNativeWindowId window) {
+  int32_t screen = 0, screens = 1;
+  std::string display;
+  if (!x11::ScreenOfWindow(window, display, screen, screens) || screens == 1) return;
+  // Without the RandR extension SDL knows the connection's default screen alone.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+  setenv("DISPLAY", display.c_str(), 1);
+}
+
 bool TSdlWindowSystem::StartVideo() {
   if (VideoStarted_ || VideoFailed_) return VideoStarted_;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
