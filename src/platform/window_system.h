@@ -142,7 +142,8 @@ class TWindowSystem {
   // Bit 7 of keys[code] is set while the key of that Windows virtual-key code is
   // down; the mouse buttons are the codes 1 (left), 2 (right) and 4 (middle).
   // Shift, Control and Alt set both the common code (16, 17, 18) and the side's
-  // own (160 .. 165).
+  // own (160 .. 165). A key or button whose press is the message taken last counts
+  // as down until the next message is taken, however short the press was.
   virtual void GetKeyboardState(uint8_t keys[256]) = 0;
   // Whether the key is down at this moment, whatever messages are still queued.
   virtual bool IsKeyDownNow(uint8_t key) = 0;

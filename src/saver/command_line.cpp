@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <string>
 
 namespace {
 
@@ -29,18 +30,28 @@ int32_t ParseCount(const std::string& text, int32_t limit) {
   return whole && value >= 1 && value <= limit ? value : 0;
 }
 
+// Whether an argument is an option ("-x", "--x") or a screen-saver mode ("/s") rather
+// than the value of the option before it; "-5x-5" is a value.
+bool IsOptionOrMode(const std::string& text) {
+  if (text.starts_with("/")) return true;
+  return text.starts_with("-") && text.size() > 1 && !std::isdigit(static_cast<unsigned char>(text[1]));
+}
+
 // A whole number in 0 .. 2^32 - 1.
 bool ParseSeed(const std::string& text, uint32_t& seed) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
   return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-// "WxH" with both sides in 1 .. 16384.
+// The largest side of a --windowed size.
+constexpr int32_t kMaxWindowSide = 16384;
+
+// "WxH" with both sides in 1 .. kMaxWindowSide.
 bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
   size_t x = text.find_first_of("xX");
   if (x == std::string::npos) return false;
-  width = ParseCount(text.substr(0, x), 16384);
-  height = ParseCount(text.substr(x + 1), 16384);
+  width = ParseCount(text.substr(0, x), kMaxWindowSide);
+  height = ParseCount(text.substr(x + 1), kMaxWindowSide);
   return width > 0 && height > 0;
 }
 
@@ -62,9 +73,13 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments,
       line.Help = true;
     } else if (argument == "--windowed" || argument == "-window" || argument == "--window") {
       plainWindow = true;
-      if (argument == "--windowed" && hasValue &&
-          ParseSize(value, line.WindowWidth, line.WindowHeight))
+      // The size is optional: what follows is the size unless it is the next option.
+      if (argument == "--windowed" && hasValue && !IsOptionOrMode(value)) {
+        if (!ParseSize(value, line.WindowWidth, line.WindowHeight))
+          line.Error = "--windowed takes a size WIDTHxHEIGHT with each side from 1 to " +
+                       std::to_string(kMaxWindowSide);
         ++i;
+      }
     } else if (argument == "--frames") {
       line.Frames = hasValue ? ParseCount(value, INT32_MAX) : 0;
       if (line.Frames == 0) line.Error = "--frames needs a whole number of frames above 0";

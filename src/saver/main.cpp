@@ -83,6 +83,9 @@ int main(int argc, char** argv) {
   // Help, the configuration notice and a bad command line need neither sound nor video.
   const TCommandLine commandLine = ReadCommandLine(arguments, windowSystem.GetEnvironment("XSCREENSAVER_WINDOW"));
   const bool runs = commandLine.Error.empty() && !commandLine.Help && commandLine.Mode != TSaverMode::Configure;
+  // Before the sound thread starts: it may change DISPLAY.
+  if (runs && (commandLine.Mode == TSaverMode::Embedded || commandLine.Mode == TSaverMode::Preview))
+    TSdlWindowSystem::UseScreenOfWindow(commandLine.ParentWindow);
   TOpenALSoundSystem openAL;
   TEarlySoundSystem soundSystem(openAL, runs);
   // The window's visual fixes its framebuffer: the GL attributes come before the

@@ -15,6 +15,12 @@ namespace {
 
 constexpr uint32_t kPreviewFramePause = 30;  // milliseconds
 
+// Whether an output file is named (with its full path) in a folder that is not there.
+bool OutputFolderMissing(const std::string& file) {
+  std::error_code error;
+  return !file.empty() && !std::filesystem::is_directory(std::filesystem::path(file).parent_path(), error);
+}
+
 }  // namespace
 
 int RunProgram(TWindowSystem& system, const std::vector<std::string>& arguments,
@@ -30,13 +36,22 @@ int RunProgram(TWindowSystem& system, const std::vector<std::string>& arguments,
     return 0;
   }
 
-  // The output files are named from where the program was started.
+  // The output files are named from where the program was started, and their folders
+  // are there before the first frame rather than found missing after the last.
   if (!commandLine.Screenshot.empty())
     commandLine.Screenshot = std::filesystem::absolute(commandLine.Screenshot).string();
   if (!commandLine.Stats.empty()) commandLine.Stats = std::filesystem::absolute(commandLine.Stats).string();
+  for (const auto& [what, file] : {std::pair{"the screenshot", commandLine.Screenshot},
+                                   {"the run statistics", commandLine.Stats}}) {
+    if (!OutputFolderMissing(file)) continue;
+    std::cerr << kProgramAppName << ": " << what << " " << file << " cannot be written: there is no folder "
+              << std::filesystem::path(file).parent_path().string() << '\n';
+    return 1;
+  }
   // The data files are opened relative to the installation folder.
-  const std::string folder = FindInstallationFolder(commandLine.DataFolder, system);
   std::error_code error;
+  const std::string folder =
+      std::filesystem::absolute(FindInstallationFolder(commandLine.DataFolder, system), error).string();
   std::filesystem::current_path(folder, error);
   if (error)
     std::cerr << kProgramAppName << ": cannot use the installation folder " << folder << " ("
@@ -46,6 +61,7 @@ int RunProgram(TWindowSystem& system, const std::vector<std::string>& arguments,
   TScreenSaverStarter starter(system, kProgramTitle, AppWindowProc, commandLine);
   starter.AppName = kProgramAppName;
   starter.InInstallationFolder = !error;
+  starter.InstallationFolder = folder;
   std::unique_ptr<TApp> app = makeApp(kProgramTitle, starter, commandLine);
   app->Create();
   const bool setUpFailed =

@@ -70,6 +70,14 @@ TEST(CommandLineTest, DeveloperOptions) {
   EXPECT_EQ(line.Scene, "showcase/fire.vsd");
   EXPECT_TRUE(ReadCommandLine({"rcssaver", "--help"}, "").Help);
 
+  // The size is optional: an option or a mode after --windowed is no size.
+  for (const char* next : {"--frames", "-fps", "/s"}) {
+    line = ReadCommandLine({"rcssaver", "--windowed", next, "5"}, "");
+    EXPECT_EQ(line.WindowWidth, 0) << next;
+    EXPECT_EQ(line.Mode, TSaverMode::Window) << next;
+  }
+  EXPECT_EQ(ReadCommandLine({"rcssaver", "--windowed", "16384x1"}, "").WindowWidth, 16384);
+
   // A person plays in an ordinary window, which no key or mouse rule ends; full screen on request.
   const TCommandLine play = ReadCommandLine({"rcssaver", "--play", "--fullscreen"}, "");
   EXPECT_TRUE(play.Error.empty()) << play.Error;
@@ -96,6 +104,8 @@ TEST(CommandLineTest, BadOptionsAreErrors) {
       {"--frames"},        {"--frames", "0"},    {"--frames", "-3"}, {"--frames", "2x"},
       {"--data"},          {"-window-id"},       {"-window-id", "0"}, {"-window-id", "x"},
       {"--fullscreen"},    {"--scene"},
+      {"--windowed", "0x0"}, {"--windowed", "100000x100000"}, {"--windowed", "abc"},
+      {"--windowed", "-5x-5"}, {"--windowed", "640x"}, {"--windowed", "640x480x2"},
   };
   for (std::vector<std::string> arguments : bad) {
     arguments.insert(arguments.begin(), "rcssaver");

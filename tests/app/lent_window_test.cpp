@@ -39,8 +39,12 @@ class LentWindowTest : public testing::Test {
                                             std::vector<std::string> environment = {}) {
     arguments.insert(arguments.begin(), RCSSAVER_PATH);
     arguments.insert(arguments.end(), {"--data", Data.Path().string(), "--level", "Cove"});
-    environment.insert(environment.end(), {"DISPLAY=" + Server->Name(), kNoSessionBus, "SDL_VIDEODRIVER=x11",
-                                           "ALSOFT_DRIVERS=null", "XDG_CONFIG_HOME=" + Folder.File("config")});
+    if (std::none_of(environment.begin(), environment.end(), [](const std::string& entry) {
+          return entry.starts_with("DISPLAY=");
+        }))
+      environment.push_back("DISPLAY=" + Server->Name());
+    environment.insert(environment.end(), {kNoSessionBus, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null",
+                                           "XDG_CONFIG_HOME=" + Folder.File("config")});
     return std::make_unique<TChildProcess>(arguments, environment, Folder.File(name));
   }
 
@@ -204,6 +208,33 @@ TEST_F(LentWindowTest, TwoSaversRunOnTwoWindowsAtOnce) {
   second->Signal(SIGHUP);
   ExpectCleanEnd(*first, Output("first.out"), SettingsFile());
   ExpectCleanEnd(*second, Output("second.out"), SettingsFile());
+}
+
+// A daemon on a display of two screens lends a window on each and starts a saver for
+// each with DISPLAY naming its screen; a saver told only the display finds the
+// window's screen itself.
+TEST_F(LentWindowTest, TheWindowsOfEveryScreenOfADisplayAreDrawnInto) {
+  Server = std::make_unique<TXvfbServer>(Folder.File("xvfb.log"), "320x240x24", 2);
+  ASSERT_TRUE(Server->Ready()) << ReadText(Folder.File("xvfb.log"));
+  const Window first = Server->MakeWindow(0, 0, 320, 240, 0, 0);
+  const Window second = Server->MakeWindow(0, 0, 320, 240, 0, 1);
+  auto onFirst = StartSaver({"-window-id", WindowIdText(first)}, "first.out", {"DISPLAY=" + Server->Name() + ".0"});
+  auto onSecond = StartSaver({"-root"}, "second.out",
+                             {"DISPLAY=" + Server->Name() + ".1", "XSCREENSAVER_WINDOW=" + WindowIdText(second)});
+  EXPECT_TRUE(WaitUntilDrawn(first, *onFirst)) << DescribeStatus(onFirst->Wait(0)) << ": " << Output("first.out");
+  EXPECT_TRUE(WaitUntilDrawn(second, *onSecond)) << DescribeStatus(onSecond->Wait(0)) << ": " << Output("second.out");
+  onFirst->Signal(SIGTERM);
+  onSecond->Signal(SIGTERM);
+  ExpectCleanEnd(*onFirst, Output("first.out"), SettingsFile());
+  ExpectCleanEnd(*onSecond, Output("second.out"), SettingsFile());
+
+  const Window third = Server->MakeWindow(0, 0, 320, 240, 0, 1);
+  auto told = StartSaver({"-window-id", WindowIdText(third)}, "told.out");
+  EXPECT_TRUE(WaitUntilDrawn(third, *told)) << DescribeStatus(told->Wait(0)) << ": " << Output("told.out");
+  told->Signal(SIGTERM);
+  ExpectCleanEnd(*told, Output("told.out"), SettingsFile());
+  for (const char* output : {"first.out", "second.out", "told.out"})
+    EXPECT_EQ(Output(output).find("X error"), std::string::npos) << Output(output);
 }
 
 }  // namespace

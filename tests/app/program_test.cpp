@@ -163,6 +163,18 @@ TEST_F(ProgramTest, TheRunStatisticsAreWrittenAtTheEndHoweverTheRunEnds) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("missing/stats.json cannot be written"), std::string::npos);
 }
 
+TEST_F(ProgramTest, AnOutputFileInAMissingFolderIsRefusedBeforeTheFirstFrame) {
+  for (const char* option : {"--stats", "--screenshot"}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run({"--windowed", "--frames", "5", option, Data.File("missing/out")}), 1) << option;
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("missing/out cannot be written: there is no folder " + Data.File("missing")),
+              std::string::npos)
+        << errors;
+    EXPECT_TRUE(System.Windows.empty()) << option << ": no window, no frame";
+  }
+}
+
 TEST_F(ProgramTest, ExitStatus) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(Run({"--frames", "x"}), 2);

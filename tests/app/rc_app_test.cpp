@@ -260,6 +260,19 @@ TEST_F(RCAppTest, InFullScreenSpaceAndTheViewKeysKeepItRunningUntilAnotherKey) {
   }
 }
 
+// A tap shorter than a frame: the key is up again before its key-down is taken.
+TEST_F(RCAppTest, AKeyTappedWithinAFrameCountsAsPressed) {
+  Writer.WriteLevel(1, "Cove", 3, 4);
+  for (const auto& [key, ends] : {std::pair{kKeys.Escape, true}, {uint8_t('X'), true}, {uint8_t('Q'), false}}) {
+    Start({"/s", "--fixed-step"});
+    ASSERT_FALSE(Starter->Terminated);
+    System.Queue(WM_KEYDOWN, key, KeyLParam(false, false, false), Starter->Handle);
+    System.Queue(WM_KEYUP, key, KeyLParam(false, true, true), Starter->Handle);
+    for (int frame = 0; frame < 10 && !Starter->Terminated; ++frame) App->Step();
+    EXPECT_EQ(Starter->Terminated, ends) << "key " << int(key);
+  }
+}
+
 TEST_F(RCAppTest, TheAdvertComesTenSecondsAfterTheStartThenEveryThirty) {
   Writer.WriteLevel(1, "Cove", 3, 4);
   Start({"/s", "--fixed-step"});

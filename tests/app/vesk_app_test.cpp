@@ -35,6 +35,10 @@ class EngineAppTest : public testing::Test {
     arguments.insert(arguments.begin(), "/usr/bin/rcssaver");
     Starter = std::make_unique<TScreenSaverStarter>(System, kTitle, AppWindowProc, ReadCommandLine(arguments, ""));
     Starter->AppName = "rcssaver";
+    if (!UnusableFolder.empty()) {
+      Starter->InInstallationFolder = false;
+      Starter->InstallationFolder = UnusableFolder;
+    }
     TEnginePlatform platform;
     platform.Graphics = [this](TWindowHandle) -> std::unique_ptr<TGraphicsSystem> {
       if (NoDeviceLibrary) return nullptr;
@@ -71,6 +75,7 @@ class EngineAppTest : public testing::Test {
   std::unique_ptr<TVeskApp> App;
   bool NoDeviceLibrary = false;
   TDeviceResult CreateResult = TDeviceResult::Ok;
+  std::string UnusableFolder;  // the installation folder, when it could not be entered
 
  private:
   std::filesystem::path Before_;
@@ -102,6 +107,7 @@ TEST_F(EngineAppTest, FailedStartsEndTheProgramWithTheirNotices) {
     bool NoLibrary;
     TDeviceResult Create;
     std::vector<std::string> Notices;
+    const char* UnusableFolder = "";
   };
   const std::string fallback = "Can't start Windowed render mode\r\nTrying to start ";
   const std::string database = "the resource database " + (Data.Path() / "rcssaver.rdb").string();
@@ -116,6 +122,9 @@ TEST_F(EngineAppTest, FailedStartsEndTheProgramWithTheirNotices) {
       {"no render mode", TDatabase::Whole, false, TDeviceResult::NotAvailable,
        {fallback + "Windowed mode...", fallback + "1024x768 16 bit mode...",
         "Can't start 1024x768 32 bit render mode\r\nTrying to start Windowed mode..."}},
+      // The data set in the current directory is not read in its place.
+      {"an installation folder that cannot be entered", false, false, TDeviceResult::Ok,
+       {"the resource database rcssaver.rdb is missing in /nonexistent\n"}, "/nonexistent"},
   };
   const std::vector<uint8_t> whole = ReadFileBytes("rcssaver.rdb");
   for (const TCase& c : cases) {
@@ -128,6 +137,7 @@ TEST_F(EngineAppTest, FailedStartsEndTheProgramWithTheirNotices) {
       WriteFileBytes("rcssaver.rdb", bytes);
     NoDeviceLibrary = c.NoLibrary;
     CreateResult = c.Create;
+    UnusableFolder = c.UnusableFolder;
     testing::internal::CaptureStderr();
     Start();
     const std::string notices = testing::internal::GetCapturedStderr();

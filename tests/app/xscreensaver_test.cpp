@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -116,9 +117,12 @@ class XScreenSaverTest : public testing::Test {
       Home = Folder.File("home");
       std::filesystem::create_directory(Home);
     }
-    Server = std::make_unique<TXvfbServer>(Folder.File("xvfb.log"));
+    // Two screens: the daemon lends a window on each and runs a saver in each.
+    Server = std::make_unique<TXvfbServer>(Folder.File("xvfb.log"), "640x480x24", kScreens);
     ASSERT_TRUE(Server->Ready()) << ReadText(Folder.File("xvfb.log"));
   }
+
+  static constexpr int kScreens = 2;
 
   // The command run as the daemon's user.
   std::vector<std::string> Sudo(std::vector<std::string> command) const {
@@ -177,36 +181,41 @@ TEST_F(XScreenSaverTest, TheDaemonRunsTheSaverWhenActivatedAndEndsItWhenDeactiva
 
   ASSERT_EQ(Command("-activate"), 0) << ReadText(Folder.File("command.out"));
   std::vector<pid_t> savers;
-  for (int attempt = 0; attempt < 100 && savers.empty(); ++attempt) {
+  for (int attempt = 0; attempt < 100 && savers.size() < size_t(kScreens); ++attempt) {
     std::this_thread::sleep_for(100ms);
     savers = SaversOf(daemon.Pid(), Program);
   }
-  ASSERT_EQ(savers.size(), 1u) << daemonLog();
-  const pid_t saver = savers[0];
+  ASSERT_EQ(savers.size(), size_t(kScreens)) << "one saver a screen: " << daemonLog();
+  const auto anyRuns = [&savers] { return std::any_of(savers.begin(), savers.end(), ProcessRuns); };
+  const auto allRun = [&savers] { return std::all_of(savers.begin(), savers.end(), ProcessRuns); };
 
-  // The saver's frames reach the screen (within seconds, longer on a loaded machine)
-  // and it keeps running.
-  size_t colours = 0;
+  // The savers' frames reach every screen (within seconds, longer on a loaded machine)
+  // and they keep running.
+  std::vector<size_t> colours(kScreens, 0);
+  const auto drawn = [&colours] { return std::all_of(colours.begin(), colours.end(), [](size_t n) { return n > 50; }); };
   const auto activated = std::chrono::steady_clock::now();
-  while (colours <= 50 && ProcessRuns(saver) && std::chrono::steady_clock::now() - activated < 30s) {
+  while (!drawn() && allRun() && std::chrono::steady_clock::now() - activated < 30s) {
     std::this_thread::sleep_for(100ms);
-    int width = 0, height = 0;
-    const std::vector<uint32_t> screen = Server->Pixels(DefaultRootWindow(Server->Connection()), width, height);
-    colours = std::set<uint32_t>(screen.begin(), screen.end()).size();
+    for (int screen = 0; screen < kScreens; ++screen) {
+      int width = 0, height = 0;
+      const std::vector<uint32_t> pixels = Server->Pixels(RootWindow(Server->Connection(), screen), width, height);
+      colours[screen] = std::set<uint32_t>(pixels.begin(), pixels.end()).size();
+    }
   }
-  EXPECT_GT(colours, 50u) << "a rendered frame fills the screen: " << daemonLog();
+  for (int screen = 0; screen < kScreens; ++screen)
+    EXPECT_GT(colours[screen], 50u) << "a rendered frame fills screen " << screen << ": " << daemonLog();
   std::this_thread::sleep_for(2s);
-  EXPECT_TRUE(ProcessRuns(saver)) << "the saver ended early: " << daemonLog();
+  EXPECT_TRUE(allRun()) << "a saver ended early: " << daemonLog();
 
   ASSERT_EQ(Command("-deactivate"), 0) << ReadText(Folder.File("command.out"));
   const auto deactivated = std::chrono::steady_clock::now();
-  while (ProcessRuns(saver) && std::chrono::steady_clock::now() - deactivated < (kSanitized ? 60s : 5s))
+  while (anyRuns() && std::chrono::steady_clock::now() - deactivated < (kSanitized ? 60s : 5s))
     std::this_thread::sleep_for(5ms);
   const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - deactivated).count();
   if (kSanitized)
-    EXPECT_FALSE(ProcessRuns(saver)) << "the saver ends after the deactivation: " << daemonLog();
+    EXPECT_FALSE(anyRuns()) << "the savers end after the deactivation: " << daemonLog();
   else
-    EXPECT_LT(took, 2.0) << "the saver ends within 2 s of the deactivation: " << daemonLog();
+    EXPECT_LT(took, 2.0) << "the savers end within 2 s of the deactivation: " << daemonLog();
 
   const std::string settings = ReadText(SettingsFile());
   EXPECT_NE(settings.find("FirstStart = "), std::string::npos) << SettingsFile() << ":\n" << settings;

@@ -29,14 +29,14 @@ class TXvfbServer {
  public:
   static constexpr unsigned long kBackground = 0xFF00FF;
 
-  // logFile receives the server's own output; size is WIDTHxHEIGHTxDEPTH.
-  explicit TXvfbServer(const std::string& logFile, const std::string& size = "640x480x24") {
+  // logFile receives the server's own output; size is WIDTHxHEIGHTxDEPTH, of each of
+  // the screens.
+  explicit TXvfbServer(const std::string& logFile, const std::string& size = "640x480x24", int screens = 1) {
     int ends[2];
     if (pipe(ends) != 0) return;
-    Server_ = std::make_unique<TChildProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", size,
-                                 "-nolisten", "tcp", "-noreset"},
-        std::vector<std::string>{}, logFile);
+    std::vector<std::string> arguments{"Xvfb", "-displayfd", std::to_string(ends[1]), "-nolisten", "tcp", "-noreset"};
+    for (int screen = 0; screen < screens; ++screen) arguments.insert(arguments.end(), {"-screen", std::to_string(screen), size});
+    Server_ = std::make_unique<TChildProcess>(arguments, std::vector<std::string>{}, logFile);
     close(ends[1]);
     // The server writes its display number once it accepts connections.
     std::string number;
@@ -68,22 +68,21 @@ class TXvfbServer {
   const std::string& Name() const { return Name_; }
   Display* Connection() const { return Display_; }
 
-  // A mapped top-level window with the daemon's events selected and a magenta
-  // background; depth 32 gives it the visual with alpha that XScreenSaver lends when
-  // it knows no visual for OpenGL.
-  Window MakeWindow(int x, int y, int width, int height, int depth = 0) {
+  // A mapped top-level window on the screen with the daemon's events selected and a
+  // magenta background; depth 32 gives it the visual with alpha that XScreenSaver
+  // lends when it knows no visual for OpenGL.
+  Window MakeWindow(int x, int y, int width, int height, int depth = 0, int screen = 0) {
     XVisualInfo visual{};
     Window window = 0;
-    if (depth != 0 && XMatchVisualInfo(Display_, DefaultScreen(Display_), depth, TrueColor, &visual)) {
+    const Window root = RootWindow(Display_, screen);
+    if (depth != 0 && XMatchVisualInfo(Display_, screen, depth, TrueColor, &visual)) {
       XSetWindowAttributes attributes{};
-      attributes.colormap = XCreateColormap(Display_, DefaultRootWindow(Display_), visual.visual, AllocNone);
+      attributes.colormap = XCreateColormap(Display_, root, visual.visual, AllocNone);
       attributes.background_pixel = kBackground;
-      window = XCreateWindow(Display_, DefaultRootWindow(Display_), x, y, unsigned(width), unsigned(height), 0,
-                             depth, InputOutput, visual.visual, CWColormap | CWBackPixel | CWBorderPixel,
-                             &attributes);
+      window = XCreateWindow(Display_, root, x, y, unsigned(width), unsigned(height), 0, depth, InputOutput,
+                             visual.visual, CWColormap | CWBackPixel | CWBorderPixel, &attributes);
     } else {
-      window = XCreateSimpleWindow(Display_, DefaultRootWindow(Display_), x, y, unsigned(width),
-                                   unsigned(height), 0, 0, kBackground);
+      window = XCreateSimpleWindow(Display_, root, x, y, unsigned(width), unsigned(height), 0, 0, kBackground);
     }
     XSelectInput(Display_, window, kDaemonEventMask);
     XMapWindow(Display_, window);

@@ -40,6 +40,9 @@ class TAppStarter {
   std::string ProgramFile;
   // Whether the current directory is the installation folder; set by the program entry.
   bool InInstallationFolder = true;
+  // The installation folder as the program entry found it, for messages; empty when
+  // the current directory is all that is known of it.
+  std::string InstallationFolder;
   // Set before each message goes to the application; a handler clears it to keep the
   // message from the system's default procedure.
   bool CallDefault = false;

@@ -126,9 +126,12 @@ void TVeskApp::Create() {
 }
 
 bool TVeskApp::OpenWorld() {
-  if (!std::filesystem::exists(DatabaseFile)) {
-    std::cerr << Name << ": the resource database " << DatabaseFile << " is missing in "
-              << std::filesystem::current_path().string() << '\n';
+  // The data files are read from the installation folder only, never from wherever
+  // the program happens to be when that folder cannot be entered.
+  if (!Starter->InInstallationFolder || !std::filesystem::exists(DatabaseFile)) {
+    const std::string folder = !Starter->InstallationFolder.empty() ? Starter->InstallationFolder
+                                                                     : std::filesystem::current_path().string();
+    std::cerr << Name << ": the resource database " << DatabaseFile << " is missing in " << folder << '\n';
     return false;
   }
   try {

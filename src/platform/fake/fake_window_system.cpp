@@ -109,7 +109,10 @@ std::string TFakeWindowSystem::GetEnvironment(const std::string& name) {
   return found == Environment.end() ? std::string() : found->second;
 }
 
-void TFakeWindowSystem::GetKeyboardState(uint8_t keys[256]) { std::memcpy(keys, KeyState, 256); }
+void TFakeWindowSystem::GetKeyboardState(uint8_t keys[256]) {
+  std::memcpy(keys, KeyState, 256);
+  Queue_.MarkTakenPress(keys);
+}
 
 void TFakeWindowSystem::SetCursorPos(TPoint point) {
   if (Clip) {

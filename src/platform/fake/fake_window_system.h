@@ -33,7 +33,7 @@ class TFakeWindowSystem : public TWindowSystem {
   uint32_t Ticks = 1000;          // Sleep advances it
   uint32_t SubTickMicroseconds = 0;  // below Ticks: 0 .. 999; SleepUntil advances both
   TMemoryUse Memory{100 << 20, 120 << 20};
-  uint8_t KeyState[256] = {};     // GetKeyboardState's answer: 0x80 while down
+  uint8_t KeyState[256] = {};     // the keys down now, 0x80 each (GetKeyboardState adds a taken press)
   TPoint Cursor{512, 384};        // screen coordinates; SetCursorPos moves it
   std::string Clipboard;          // ClipboardText's answer
 

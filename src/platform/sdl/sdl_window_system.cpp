@@ -86,6 +86,15 @@ TSdlWindowSystem::~TSdlWindowSystem() {
   ReapLinkOpeners();
 }
 
+void TSdlWindowSystem::UseScreenOfWindow(TNativeWindowId window) {
+  int32_t screen = 0, screens = 1;
+  std::string display;
+  if (!x11::ScreenOfWindow(window, display, screen, screens) || screens == 1) return;
+  // Without the RandR extension SDL knows the connection's default screen alone.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+  setenv("DISPLAY", display.c_str(), 1);
+}
+
 bool TSdlWindowSystem::StartVideo() {
   if (VideoStarted_ || VideoFailed_) return VideoStarted_;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -417,16 +426,21 @@ bool TSdlWindowSystem::IsFolderWritable(const std::string& folder) {
 
 TMemoryUse TSdlWindowSystem::MemoryUse() { return ReadProcessMemoryUse(); }
 
-void TSdlWindowSystem::GetKeyboardState(uint8_t keys[256]) {
+void TSdlWindowSystem::KeyStateNow(uint8_t keys[256]) {
   int count = 0;
   const uint8_t* scancodes = VideoStarted_ ? SDL_GetKeyboardState(&count) : nullptr;
   const uint32_t buttons = VideoStarted_ ? SDL_GetGlobalMouseState(nullptr, nullptr) : 0;
   VirtualKeyState(scancodes, scancodes != nullptr ? count : 0, buttons, keys);
 }
 
+void TSdlWindowSystem::GetKeyboardState(uint8_t keys[256]) {
+  KeyStateNow(keys);
+  Queue_.MarkTakenPress(keys);
+}
+
 bool TSdlWindowSystem::IsKeyDownNow(uint8_t key) {
   uint8_t keys[256];
-  GetKeyboardState(keys);
+  KeyStateNow(keys);
   return (keys[key] & 0x80) != 0;
 }
 

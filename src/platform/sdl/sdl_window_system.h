@@ -27,6 +27,12 @@ class TSdlWindowSystem : public TWindowSystem {
   TSdlWindowSystem(const TSdlWindowSystem&) = delete;
   TSdlWindowSystem& operator=(const TSdlWindowSystem&) = delete;
 
+  // Readies SDL for windows inside the given window of another program, before the
+  // video starts and while no other thread runs (it may change DISPLAY): SDL makes its
+  // windows and GL contexts on the first screen it knows, and a daemon lends a window
+  // on every screen of a display, so SDL is shown the window's screen alone.
+  static void UseScreenOfWindow(TNativeWindowId window);
+
   // The SDL window behind a handle, for the graphics device; null when there is none.
   SDL_Window* GetSdlWindow(TWindowHandle window) const;
   // Runs action (making a GL context for the window) where no other program can
@@ -91,6 +97,8 @@ class TSdlWindowSystem : public TWindowSystem {
   void Pump();
   void WindowVanished(TWindowHandle window);
   void ReapLinkOpeners();
+  // The keys and mouse buttons down at this moment.
+  void KeyStateNow(uint8_t keys[256]);
 
   bool VideoStarted_ = false;
   bool VideoFailed_ = false;

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <iostream>
+#include <string>
 #include <vector>
 
 namespace x11 {
@@ -136,6 +137,28 @@ bool TakeVanished(uint64_t window) {
     gVanishedResources.erase(gVanishedResources.begin() + static_cast<std::ptrdiff_t>(i));
     found = true;
   }
+  return found;
+}
+
+bool ScreenOfWindow(uint64_t window, std::string& display, int32_t& screen, int32_t& screens) {
+  Display* connection = XOpenDisplay(nullptr);
+  if (connection == nullptr) return false;
+  // Xlib's own handler would end the process on a window that is not there.
+  const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  XWindowAttributes attributes;
+  const bool found = XGetWindowAttributes(connection, window, &attributes) != 0;
+  XSetErrorHandler(previous);
+  if (found) {
+    screen = XScreenNumberOfScreen(attributes.screen);
+    screens = ScreenCount(connection);
+    // "host:display.screen": the screen after the display number takes the window's.
+    display = DisplayString(connection);
+    const size_t colon = display.rfind(':');
+    if (const size_t dot = display.find('.', colon == std::string::npos ? 0 : colon); dot != std::string::npos)
+      display.erase(dot);
+    display += "." + std::to_string(screen);
+  }
+  XCloseDisplay(connection);
   return found;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/window_system.h"
 
@@ -30,6 +31,11 @@ bool TakeVanished(uint64_t window);
 // even when SDL could not select its events (another client holds the button
 // events of a lent window, and an X request selecting them fails whole).
 void WatchDestruction(uint64_t window);
+
+// Through a connection of its own to the DISPLAY's server: the display name whose
+// default screen is the window's screen, that screen's number and the number of
+// screens. False when there is no server or no such window.
+bool ScreenOfWindow(uint64_t window, std::string& display, int32_t& screen, int32_t& screens);
 
 // The X window behind one of SDL's windows; 0 when the driver is not X11.
 uint64_t NativeId(SDL_Window* window);
