@@ -6,7 +6,6 @@
 
 #include "basics/run_counters.h"
 #include "engine/actors/actor.h"
-#include "engine/actors/item_ref.h"
 #include "engine/fx/fx_explosion.h"
 #include "engine/scenery/colored_tree.h"
 #include "game/game_ammo.h"
