@@ -303,7 +303,7 @@ bool TSimGame::Step() {
         world.NextTurn();
         ++Result.Turns;
         break;
-      case game_command::Points: world.TempStore.DeleteData(command.Args[0]); break;
+      case game_command::Points: world.TempStore.TakeValue<TVector3>(command.Args[0]); break;
       case game_command::TankDestroyed: {
         const int32_t victim = TankIndex(world.ItemRefs.Get(command.Args[0]));
         const int32_t shooter = TankIndex(world.ItemRefs.Get(command.Args[1]));

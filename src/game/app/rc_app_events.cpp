@@ -4,7 +4,6 @@
 #include "game/app/rc_app.h"
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 #include "engine/app/app_starter.h"
@@ -63,16 +62,10 @@ void TRCApp::ProcessWorldEvents(TCommandQueue& queue) {
       case game_command::TurnOver:
         Commands->Post(rc_command::TurnStart, 0, 0, 0);
         break;
-      case game_command::Points: {
-        TTempContainer& store = World->TempStore;
-        if (store.GetData(command.Args[0]) && store.GetDataSize(command.Args[0]) == int32_t(sizeof(TVector3))) {
-          TVector3 position;
-          std::memcpy(&position, store.GetData(command.Args[0]), sizeof position);
-          if (Hud) Hud->ShowHint(std::to_string(command.Args[1]), position);
-        }
-        store.DeleteData(command.Args[0]);
+      case game_command::Points:
+        if (const auto position = World->TempStore.TakeValue<TVector3>(command.Args[0]); position && Hud)
+          Hud->ShowHint(std::to_string(command.Args[1]), *position);
         break;
-      }
       case game_command::OutOfAmmo:
         if (auto* tank = dynamic_cast<TTank*>(World->ItemRefs.Get(command.Args[0]))) {
           if (Hud) Hud->ShowHint("Out of Ammo!", tank->Position);
