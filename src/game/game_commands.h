@@ -1,6 +1,6 @@
 // Codes of the commands the game world posts into the world's Notifications
-// queue for the game application. Item arguments are item_ref entries that
-// the handler takes (engine/actors/item_ref.h).
+// queue for the game application. Item arguments are references of the
+// world's ItemRefs: an item destroyed before the command is handled reads as none.
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,6 @@
 
 #include "basics/run_counters.h"
 #include "engine/actors/actor.h"
-#include "engine/actors/item_ref.h"
 #include "engine/audio/audio_manager.h"
 #include "engine/fx/particle_system.h"
 #include "game/game_ammo.h"
@@ -302,9 +301,9 @@ void TGameWorld::CheckGameOver() {
 
 void TGameWorld::PostItems(int32_t Code, TItem* A, TItem* B) {
   if (B)
-    Notifications.Post(Code, item_ref::Store(*this, A), item_ref::Store(*this, B));
+    Notifications.Post(Code, ItemRefs.Ref(A), ItemRefs.Ref(B));
   else
-    Notifications.Post(Code, item_ref::Store(*this, A));
+    Notifications.Post(Code, ItemRefs.Ref(A));
 }
 
 // ---- Events ----
@@ -319,11 +318,9 @@ TCommandQueue& TGameWorld::Process() {
   for (int32_t i = 0; i < Events.Count(); ++i) {
     const TCommand event = Events[i];
     if (event.Code == world_event::AmmoHit) {
-      TItem* ammo = item_ref::Take(*this, event.Args[0]);
-      TItem* hit = item_ref::Take(*this, event.Args[1]);
-      HandleAmmoHit(dynamic_cast<TACAmmo*>(ammo), hit);
+      HandleAmmoHit(dynamic_cast<TACAmmo*>(ItemRefs.Get(event.Args[0])), ItemRefs.Get(event.Args[1]));
     } else if (event.Code == world_event::RemoveItem) {
-      DeleteLater(item_ref::Take(*this, event.Args[0]), death_flag::Destroy);
+      DeleteLater(ItemRefs.Get(event.Args[0]), death_flag::Destroy);
     }
   }
   TCommandQueue& events = TWorld::Process();

@@ -6,7 +6,6 @@
 
 #include "basics/run_counters.h"
 #include "engine/actors/actor.h"
-#include "engine/actors/item_ref.h"
 #include "engine/fx/fx_explosion.h"
 #include "engine/scenery/colored_tree.h"
 #include "game/game_ammo.h"
@@ -185,8 +184,7 @@ void TGameWorld::ApplyHit(TACAmmo& Ammo, TItem* HitObject) {
   const int32_t earned = Rounded(points);
   shooter->Score += earned;
   if (points <= 0) return;
-  const int32_t slot = TempStore.AddData(&Ammo.Position, int32_t(sizeof(Ammo.Position)));
-  Notifications.Post(game_command::Points, slot, earned, Rounded(distance));
+  Notifications.Post(game_command::Points, TempStore.AddValue(Ammo.Position), earned, Rounded(distance));
   ShowMessage((direct ? "Direct hit! " : "Explosion damage. ") + std::to_string(earned) + " points",
               direct ? kDirectHitColour : kExplosionColour);
 }

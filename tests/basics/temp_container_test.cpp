@@ -34,3 +34,23 @@ TEST(TempContainer, ExtractHandsTheBlockOverAndFreesTheEntry) {
   EXPECT_EQ(store.TotalDataChains(), 0);
   EXPECT_EQ(store.ExtractData(entry), nullptr);
 }
+
+TEST(TempContainer, AValueComesBackOnceAsItsOwnTypeAndOnlyFromABlockOfItsSize) {
+  struct TPoint {
+    float X, Y, Z;
+  };
+  TTempContainer store;
+  const int32_t entry = store.AddValue(TPoint{1.5f, -2, 1e30f});
+  const std::optional<TPoint> point = store.TakeValue<TPoint>(entry);
+  ASSERT_TRUE(point);
+  EXPECT_EQ(point->X, 1.5f);
+  EXPECT_EQ(point->Y, -2);
+  EXPECT_EQ(point->Z, 1e30f);
+  EXPECT_EQ(store.TotalDataChains(), 0);
+  EXPECT_FALSE(store.TakeValue<TPoint>(entry)) << "taken once";
+  EXPECT_FALSE(store.TakeValue<TPoint>(-1));
+
+  const int32_t other = store.AddValue(int32_t{7});
+  EXPECT_FALSE(store.TakeValue<TPoint>(other)) << "a block of another size";
+  EXPECT_EQ(store.TotalDataChains(), 0) << "is freed all the same";
+}

@@ -4,7 +4,6 @@
 
 #include "engine/items/engine_item_classes.h"
 #include "engine/actors/ammo.h"
-#include "engine/actors/item_ref.h"
 #include "engine/actors/standing_actor.h"
 #include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
@@ -125,8 +124,8 @@ TEST_F(Ammo, TheSweepStartsOnTheSecondTickFromWhereTheFirstLeftIt) {
   EXPECT_EQ(Bullet->HitObject, Wall);
   ASSERT_EQ(World.Events.Count(), 1);
   EXPECT_EQ(World.Events[0].Code, world_event::AmmoHit);
-  EXPECT_EQ(item_ref::Take(World, World.Events[0].Args[0]), Bullet.get());
-  EXPECT_EQ(item_ref::Take(World, World.Events[0].Args[1]), Wall);
+  EXPECT_EQ(World.ItemRefs.Get(World.Events[0].Args[0]), Bullet.get());
+  EXPECT_EQ(World.ItemRefs.Get(World.Events[0].Args[1]), Wall);
 
   Bullet->SetPosition({3000, kGround + 300, 0});
   Bullet->Process();
@@ -144,8 +143,8 @@ TEST_F(Ammo, AProjectileBelowTheGroundIsMovedBackToTheSurface) {
   EXPECT_GE(clearance, 0);  // the first 1 % step of 300 back that is on or above the ground
   EXPECT_LT(clearance, 3);
   ASSERT_EQ(World.Events.Count(), 1);
-  EXPECT_EQ(item_ref::Take(World, World.Events[0].Args[0]), Bullet.get());
-  EXPECT_EQ(World.Events[0].Args[1], item_ref::None);
+  EXPECT_EQ(World.ItemRefs.Get(World.Events[0].Args[0]), Bullet.get());
+  EXPECT_EQ(World.Events[0].Args[1], TItemRefs::None);
 }
 
 TEST_F(Ammo, ShellsFiredIntoASlopeStopWhereTheyMetTheGround) {

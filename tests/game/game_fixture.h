@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/actors/item_ref.h"
 #include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "game/game_world.h"
@@ -93,7 +92,7 @@ class GameTest : public ::testing::Test {
     World.Notifications.Reset();
     return taken;
   }
-  TItem* ItemArg(const TPostedCommand& Command, int32_t Arg) { return item_ref::Take(World, Command.Raw.Args[Arg]); }
+  TItem* ItemArg(const TPostedCommand& Command, int32_t Arg) { return World.ItemRefs.Get(Command.Raw.Args[Arg]); }
   static int32_t CountOf(const std::vector<TPostedCommand>& List, int32_t Code) {
     int32_t n = 0;
     for (const auto& c : List) n += c.Code == Code;

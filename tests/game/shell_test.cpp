@@ -124,7 +124,7 @@ TEST_P(ShellKills, AKillCountsButOnlyAnotherTanksKillEarnsPoints) {
     for (const auto& command : posted)
       if (command.Code == game_command::Points) {
         EXPECT_EQ(command.Raw.Args[1], shooter->Score);
-        EXPECT_EQ(World.TempStore.GetDataSize(command.Raw.Args[0]), int32_t(sizeof(TVector3)));
+        EXPECT_TRUE(World.TempStore.TakeValue<TVector3>(command.Raw.Args[0]));
       }
   }
 }

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <filesystem>
 
-#include "engine/actors/item_ref.h"
 #include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "engine/world/json_fields.h"
@@ -304,17 +303,15 @@ bool TSimGame::Step() {
         world.NextTurn();
         ++Result.Turns;
         break;
-      case game_command::Points: world.TempStore.DeleteData(command.Args[0]); break;
-      case game_command::OutOfAmmo:
-      case game_command::GameOver: item_ref::Take(world, command.Args[0]); break;
+      case game_command::Points: world.TempStore.TakeValue<TVector3>(command.Args[0]); break;
       case game_command::TankDestroyed: {
-        const int32_t victim = TankIndex(item_ref::Take(world, command.Args[0]));
-        const int32_t shooter = TankIndex(item_ref::Take(world, command.Args[1]));
+        const int32_t victim = TankIndex(world.ItemRefs.Get(command.Args[0]));
+        const int32_t shooter = TankIndex(world.ItemRefs.Get(command.Args[1]));
         if (victim >= 0) Tanks[size_t(victim)]->DestroyedBy = shooter;
         break;
       }
       case game_command::Winner:
-        Result.Winner = TankIndex(item_ref::Take(world, command.Args[0]));
+        Result.Winner = TankIndex(world.ItemRefs.Get(command.Args[0]));
         Over = Result.Levels >= Options.Levels;
         if (!Over) levelOver = true;
         break;

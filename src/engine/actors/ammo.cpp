@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "engine/actors/item_ref.h"
 #include "engine/heightmap/hcn_map.h"
 #include "engine/terrain/landscape.h"
 #include "engine/world/world.h"
@@ -49,7 +48,7 @@ void TAmmo::GetProperties(TProperties& List) const {
 }
 
 void TAmmo::PostHit(TItem* Item) {
-  World->Events.Post(world_event::AmmoHit, item_ref::Store(*World, this), item_ref::Store(*World, Item));
+  World->Events.Post(world_event::AmmoHit, World->ItemRefs.Ref(this), World->ItemRefs.Ref(Item));
 }
 
 void TAmmo::SweepItems() {

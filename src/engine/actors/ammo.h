@@ -28,7 +28,8 @@ class TAmmo : public TActor {
   // The collision tests of a tick (none on the first): every root item met by
   // the box swept from the previous position, and the terrain, after which the
   // item is moved back to the surface. Hits are posted as world_event::AmmoHit
-  // with item_ref arguments (ammunition, hit item or None) when PostsEvents is set.
+  // with references of the world's ItemRefs (ammunition, hit item or None) when
+  // PostsEvents is set.
   bool Process() override;
 
   TItem* Shooter = nullptr;  // the item that fired it; not owned

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "basics/numeric.h"
-#include "engine/actors/item_ref.h"
 #include "engine/world/world.h"
 
 const TItemClass TSmokeTrace::Class = {"TSmokeTrace", CreateItemOf<TSmokeTrace>};
@@ -45,7 +44,7 @@ bool TSmokeTrace::Process() {
   }
   if ((mesh->Life < 0 || (mesh->Fading && Alpha == 0)) && !RemovalPosted && World) {
     RemovalPosted = true;
-    World->Events.Post(world_event::RemoveItem, item_ref::Store(*World, this));
+    World->Events.Post(world_event::RemoveItem, World->ItemRefs.Ref(this));
   }
   mesh->VertexState = mesh_state::Refill;
   return result;

@@ -308,6 +308,8 @@ TItem* TItem::SetChild(int32_t I, std::unique_ptr<TItem> C) {
   if (I < 0 || I >= int32_t(Children.size()) || !C) return nullptr;
   TItem* child = C.get();
   child->Parent = this;
+  // A child from another world's tree is no longer named by that world's references.
+  if (child->World && child->World != World) child->World->ItemRefs.Forget(*child);
   child->World = World;
   if (World) World->AssignManager(child);
   Children[size_t(I)] = std::move(C);

@@ -183,6 +183,7 @@ class TItem {
   int32_t CullMode = cull_mode::CounterClockwise;
   int32_t Index = -1;          // in the parent's Children or the world's root list
   int32_t DrawListIndex = -1;  // in the manager's draw list
+  int32_t RefSlot = -1;        // in the world's ItemRefs once the item has been named there
   bool CompositeMode = false;
   int32_t ClassIndex = -1;
   int32_t Flags = item_flag::Visible | item_flag::Processed;

@@ -14,6 +14,7 @@
 #include "basics/command_queue.h"
 #include "basics/temp_container.h"
 #include "engine/world/item.h"
+#include "engine/world/item_refs.h"
 #include "engine/world/tesselator.h"
 #include "math/light.h"
 #include "math/vector.h"
@@ -30,7 +31,7 @@ struct TResourceClass;
 inline constexpr int32_t kMaxWorldLights = 256;
 inline constexpr int32_t kRandomStreams = 8;
 
-// Codes of the world's Events queue.
+// Codes of the world's Events queue; item arguments are references of TWorld::ItemRefs.
 namespace world_event {
 constexpr int32_t AmmoHit = 65635;     // ammunition, hit item or none
 constexpr int32_t RemoveItem = 66535;  // the item
@@ -175,7 +176,8 @@ class TWorld {
   virtual void HandleMessage(const TCommand& Message);
   uint32_t CurrentTime() const { return Clock(); }
 
-  // Called by every item as it is destroyed: the world drops its references.
+  // Called by every item as it is destroyed: the world drops its references,
+  // and references of ItemRefs to it read as none from then on.
   void ForgetItem(TItem* Item);
 
   bool Paused = true;
@@ -191,6 +193,8 @@ class TWorld {
   float Drag = 0;
   TVector3 Extent{10000, 1000, 10000};
   TGround* Ground = nullptr;  // a root item's (the landscape's)
+  // Items as command arguments; declared before every list that owns items.
+  TItemRefs ItemRefs{this};
   std::vector<std::unique_ptr<TItem>> RootItems;
   TItems MessageList;
   TItems Templates;

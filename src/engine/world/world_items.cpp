@@ -155,6 +155,7 @@ void TWorld::ClearWorld() {
 }
 
 void TWorld::ForgetItem(TItem* Item) {
+  ItemRefs.Forget(*Item);
   std::replace(PendingDeletions.begin(), PendingDeletions.end(), Item, static_cast<TItem*>(nullptr));
   RemoveFromMessageList(Item);
   Templates.erase(std::remove(Templates.begin(), Templates.end(), Item), Templates.end());

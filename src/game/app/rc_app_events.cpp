@@ -4,10 +4,8 @@
 #include "game/app/rc_app.h"
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
-#include "engine/actors/item_ref.h"
 #include "engine/app/app_starter.h"
 #include "engine/input/controller.h"
 #include "engine/input/input_events.h"
@@ -64,30 +62,24 @@ void TRCApp::ProcessWorldEvents(TCommandQueue& queue) {
       case game_command::TurnOver:
         Commands->Post(rc_command::TurnStart, 0, 0, 0);
         break;
-      case game_command::Points: {
-        TTempContainer& store = World->TempStore;
-        if (store.GetData(command.Args[0]) && store.GetDataSize(command.Args[0]) == int32_t(sizeof(TVector3))) {
-          TVector3 position;
-          std::memcpy(&position, store.GetData(command.Args[0]), sizeof position);
-          if (Hud) Hud->ShowHint(std::to_string(command.Args[1]), position);
-        }
-        store.DeleteData(command.Args[0]);
+      case game_command::Points:
+        if (const auto position = World->TempStore.TakeValue<TVector3>(command.Args[0]); position && Hud)
+          Hud->ShowHint(std::to_string(command.Args[1]), *position);
         break;
-      }
       case game_command::OutOfAmmo:
-        if (auto* tank = dynamic_cast<TTank*>(item_ref::Take(*World, command.Args[0]))) {
+        if (auto* tank = dynamic_cast<TTank*>(World->ItemRefs.Get(command.Args[0]))) {
           if (Hud) Hud->ShowHint("Out of Ammo!", tank->Position);
           if (const TPlayer* player = PlayerOf(tank)) AddGameMessage(0, {player->Name});
         }
         break;
       case game_command::TankDestroyed: {
-        const TPlayer* destroyed = PlayerOf(dynamic_cast<TTank*>(item_ref::Take(*World, command.Args[0])));
-        const TPlayer* shooter = PlayerOf(dynamic_cast<TTank*>(item_ref::Take(*World, command.Args[1])));
+        const TPlayer* destroyed = PlayerOf(dynamic_cast<TTank*>(World->ItemRefs.Get(command.Args[0])));
+        const TPlayer* shooter = PlayerOf(dynamic_cast<TTank*>(World->ItemRefs.Get(command.Args[1])));
         if (destroyed && shooter) AddGameMessage(1, {destroyed->Name, shooter->Name});
         break;
       }
       case game_command::Winner: {
-        auto* winner = dynamic_cast<TTank*>(item_ref::Take(*World, command.Args[0]));
+        auto* winner = dynamic_cast<TTank*>(World->ItemRefs.Get(command.Args[0]));
         const TPlayer* player = PlayerOf(winner);
         if (!game.Tanks.empty() && player) {
           AddGameMessage(2, {player->Name});
@@ -101,7 +93,6 @@ void TRCApp::ProcessWorldEvents(TCommandQueue& queue) {
         if (command.Single(0) > kFlashStrength && Hud) Hud->ShowFlash();
         break;
       case game_command::GameOver:
-        item_ref::Take(*World, command.Args[0]);
         gameOver = true;
         break;
       case kNotifyMinimised:
