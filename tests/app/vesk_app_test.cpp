@@ -123,7 +123,7 @@ TEST_F(EngineAppTest, FailedStartsEndTheProgramWithTheirNotices) {
        {fallback + "Windowed mode...", fallback + "1024x768 16 bit mode...",
         "Can't start 1024x768 32 bit render mode\r\nTrying to start Windowed mode..."}},
       // The data set in the current directory is not read in its place.
-      {"an installation folder that cannot be entered", false, false, TDeviceResult::Ok,
+      {"an installation folder that cannot be entered", TDatabase::Whole, false, TDeviceResult::Ok,
        {"the resource database rcssaver.rdb is missing in /nonexistent\n"}, "/nonexistent"},
   };
   const std::vector<uint8_t> whole = ReadFileBytes("rcssaver.rdb");
