@@ -15,8 +15,9 @@
 #include "app_test_support.h"
 #include "engine/render/dx8_renderer.h"
 #include "engine/resources/array_resources.h"
-#include "engine/resources/resource_manager.h"
 #include "engine/heightmap/hcn_map.h"
+#include "engine/items/engine_item_classes.h"
+#include "engine/resources/resource_manager.h"
 #include "engine/world/material_list.h"
 #include "engine/world/scene_file.h"
 #include "engine/world/world.h"
@@ -32,7 +33,7 @@ class TDataSetWriter {
   explicit TDataSetWriter(std::filesystem::path folder)
       : Folder(std::move(folder)),
         Renderer(nullptr, nullptr, std::make_unique<TFakeGraphicsSystem>(), Clock),
-        World(nullptr) {
+        World(nullptr, EngineItemClasses()) {
     World.Renderer = &Renderer;
     std::filesystem::create_directories(Folder / "levels");
   }

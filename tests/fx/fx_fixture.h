@@ -5,11 +5,14 @@
 #include <bit>
 #include <string_view>
 
+#include "engine/items/engine_item_classes.h"
 #include "world/world_fixture.h"
 
 class FxWorld : public ::testing::Test {
  protected:
-  FxWorld() : World(nullptr, kTestItemClasses) {
+  // The engine's classes (scenes name the effects), then the test classes.
+  FxWorld() : World(nullptr, EngineItemClasses()) {
+    for (const TItemClass* itemClass : kTestItemClasses) World.RegisterItemClass(*itemClass);
     World.Renderer = &Renderer;
     World.Initialize();
     World.SetRandomSeed(0, 12345, 1);

@@ -14,12 +14,13 @@
 
 #include "engine/gui/gui.h"
 #include "engine/gui/gui_events.h"
+#include "engine/items/engine_item_classes.h"
 #include "engine/world/world.h"
 #include "gui/gui_test_support.h"
 
 class TWidgetFixture : public testing::Test {
  protected:
-  TWidgetFixture() : World(nullptr), GUI(NewItem<TGUI>("GUI", &World)) {
+  TWidgetFixture() : World(nullptr, EngineItemClasses()), GUI(NewItem<TGUI>("GUI", &World)) {
     std::tie(FontIndex, MapIndex) = AddTestFont(*World.Resources, Font);
     GUI->SetInput(nullptr, &Events);
     GUI->HandleMessage({gui_event::WindowSize, {640, 480, 0}});
