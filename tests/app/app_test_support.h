@@ -9,11 +9,11 @@
 #include "basics/json.h"
 #include "basics/temp_folder.h"
 #include "engine/app/app.h"
-#include "saver/command_line.h"
-#include "game/app/game_settings.h"
-#include "saver/screen_saver_starter.h"
 #include "engine/app/win32_app.h"
+#include "game/app/game_settings.h"
 #include "platform/fake/fake_window_system.h"
+#include "saver/command_line.h"
+#include "saver/screen_saver_starter.h"
 
 inline std::string ReadText(const std::string& fileName) {
   std::vector<uint8_t> bytes = ReadFileBytes(fileName);

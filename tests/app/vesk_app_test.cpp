@@ -145,7 +145,9 @@ TEST_F(EngineAppTest, FailedStartsEndTheProgramWithTheirNotices) {
     for (const std::string& notice : c.Notices) EXPECT_NE(notices.find(notice), std::string::npos) << c.Label << ": " << notices;
     App.reset();
     Starter.reset();
-    if (c.Database != TDatabase::Missing) EXPECT_EQ(ReadFileBytes("rcssaver.rdb"), bytes) << c.Label << ": left as it was";
+    if (c.Database != TDatabase::Missing) {
+      EXPECT_EQ(ReadFileBytes("rcssaver.rdb"), bytes) << c.Label << ": left as it was";
+    }
   }
 }
 

@@ -3,14 +3,9 @@
 
 #include "engine/app/config.h"
 #include "engine/app/default_settings.h"
+#include "game/levels/player.h"
 
 const std::vector<std::string> kPlayerKindNames = {"Off", "", "Human", "Easy", "Medium", "Hard"};
-
-namespace {
-
-constexpr int kPlayerSlots = 8;
-
-}  // namespace
 
 std::string PlayerSettingName(int slot, const char* suffix) { return "Player0" + std::to_string(slot) + suffix; }
 

@@ -12,7 +12,6 @@
 #include "basics/text.h"
 #include "engine/app/app_starter.h"
 #include "engine/app/config.h"
-#include "game/app/game_settings.h"
 #include "engine/app/settings_location.h"
 #include "engine/gui/editor.h"
 #include "engine/gui/gui.h"
@@ -23,6 +22,7 @@
 #include "engine/gui/text_items.h"
 #include "engine/gui/text_list.h"
 #include "game/app/game_hud.h"
+#include "game/app/game_settings.h"
 #include "game/game_world.h"
 #include "game/tank.h"
 
