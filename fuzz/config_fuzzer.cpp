@@ -15,8 +15,10 @@ namespace {
 
 TConfig GameSettings() {
   TConfig config;
-  config.AddOption("Data", "");
-  RegisterGameApplicationSettings(config);
+  TEngineSettings engine;
+  TGameSettings game;
+  engine.RegisterData(config);
+  RegisterGameApplicationSettings(config, engine, game);
   return config;
 }
 
@@ -52,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t i = 0; i < config.Count(); ++i) {
     const TOption& a = config.Options()[i];
     const TOption& b = again.Options()[i];
-    if (a.Name != b.Name || a.Value != b.Value || a.Index != b.Index) std::abort();
+    if (a.Name != b.Name || a.Value != b.Value || a.Index != b.Index || a.Number != b.Number) std::abort();
   }
   return 0;
 }

@@ -50,8 +50,10 @@ class TShellApp : public TWin32App {
   }
   void RegisterDefaults() override {
     TWin32App::RegisterDefaults();
-    RegisterGameApplicationSettings(*Config);
+    RegisterGameApplicationSettings(*Config, Settings, GameSettings);
   }
+
+  TGameSettings GameSettings;
 };
 
 // A starter and the shell application on a fake window system. The installation

@@ -16,8 +16,10 @@ using namespace std::string_literals;
 // The store as the game application has it before the file is read.
 TConfig GameSettings() {
   TConfig config;
-  config.AddOption("Data", "");
-  RegisterGameApplicationSettings(config);
+  TEngineSettings engine;
+  TGameSettings game;
+  engine.RegisterData(config);
+  RegisterGameApplicationSettings(config, engine, game);
   return config;
 }
 

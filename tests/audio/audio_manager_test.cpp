@@ -95,21 +95,20 @@ TEST_F(AudioManager, SoundDoesNotRestartWithinItsMinimumInterval) {
   EXPECT_TRUE(manager->PlaySound(boom, false));
 }
 
-TEST_F(AudioManager, SoundVolumeSettingScalesOrSilencesEverySound) {
+TEST_F(AudioManager, SoundVolumeScalesOrSilencesEverySound) {
   struct {
-    const char* Setting;
+    int32_t Percent;
     bool Preview;
     bool Plays;
     int32_t Attenuation;
-  } cases[] = {{"100", false, true, 0},  {"50", false, true, -512}, {"0", false, false, 0},
-               {"loud", false, true, 0}, {"250", false, true, 0},   {"-20", false, false, 0},
-               {"100", true, false, 0}};
+  } cases[] = {{100, false, true, 0}, {50, false, true, -512}, {0, false, false, 0},
+               {250, false, true, 0}, {-20, false, false, 0},  {100, true, false, 0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Setting);
+    SCOPED_TRACE(c.Percent);
     auto manager = MakeManager();
     manager->AddSound(manager->CreateSound("Boom", "Boom"));
     manager->AddSound(manager->CreateSound("Shot", "Shot"));
-    manager->ApplySoundVolume(c.Setting, c.Preview);
+    manager->ApplySoundVolume(c.Percent, c.Preview);
     for (const auto& sound : manager->Sounds()) {
       sound->Volume = 1.0f;
       EXPECT_EQ(manager->PlaySound(sound.get(), true), c.Plays);

@@ -48,7 +48,7 @@ TEST(AudioManagerOutput, PlayedSoundRendersAtTheLevelItsVolumeGives) {
   TSound* hum = manager.FindSound("Hum");
   ASSERT_NE(hum, nullptr);
   hum->Looping = 1;
-  manager.ApplySoundVolume("50", false);
+  manager.ApplySoundVolume(50, false);
   ASSERT_TRUE(manager.PlaySound(hum, true));
   system.RenderSamples(kRate / 20);  // past any start-up gain ramp
   const double level = ToneAmplitude(system.RenderSamples(kRate / 5), kTone) / kAmplitude;

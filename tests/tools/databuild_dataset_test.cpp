@@ -241,7 +241,9 @@ TEST_F(DataSet, StartSceneGUIHasEveryScreenAndAWidgetForEverySetting) {
     EXPECT_TRUE(item->OnClick) << button;
   }
   TConfig settings;
-  RegisterGameApplicationSettings(settings);
+  TEngineSettings engine;
+  TGameSettings game;
+  RegisterGameApplicationSettings(settings, engine, game);
   for (const TOption& option : settings.Options()) {
     if (option.Name == "FirstStart") continue;  // the program's own mark, not the user's
     TItem* widget = gui->FindChild(option.Name, true);

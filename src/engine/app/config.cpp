@@ -136,6 +136,14 @@ int32_t TConfig::AddChoiceOption(const std::string& name, const std::string& def
   return position;
 }
 
+int32_t TConfig::AddNumberOption(const std::string& name, const std::string& defaultValue, TSettingParser parse) {
+  int32_t position = AddOption(name, defaultValue);
+  if (position < 0) return -1;
+  Options_[position].Parse = parse;
+  SetValue(name, defaultValue);
+  return position;
+}
+
 void TConfig::SetValue(const std::string& name, const std::string& value) {
   TOption* option = Lookup(name);
   if (option == nullptr) return;
@@ -147,6 +155,7 @@ void TConfig::SetValue(const std::string& name, const std::string& value) {
   };
   option->Index = position(value);
   if (option->Index < 0) option->Index = position(option->Default);
+  if (option->Parse != nullptr) option->Number = option->Parse(value);
   Modified = true;
 }
 

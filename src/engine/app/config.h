@@ -6,8 +6,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+// Reads a whole-number option's text as the number to use, whatever the text.
+using TSettingParser = int32_t (*)(std::string_view text);
 
 struct TOption {
   std::string Name;
@@ -15,6 +19,8 @@ struct TOption {
   std::string Default;
   std::vector<std::string> Choices;
   int32_t Index = 0;  // position of the value in Choices, or -1
+  TSettingParser Parse = nullptr;  // whole-number options only
+  int32_t Number = 0;              // Parse(Value), kept with every change of the value
 };
 
 class TConfig {
@@ -43,8 +49,10 @@ class TConfig {
   int32_t AddOption(const std::string& name, const std::string& defaultValue);
   int32_t AddChoiceOption(const std::string& name, const std::string& defaultValue,
                           const std::vector<std::string>& choices);
+  int32_t AddNumberOption(const std::string& name, const std::string& defaultValue, TSettingParser parse);
   // Sets the value and recomputes the index: the choice equal to the text, else the
-  // choice equal to the default, else -1. The value keeps the given text.
+  // choice equal to the default, else -1; and the number of a whole-number option.
+  // The value keeps the given text.
   void SetValue(const std::string& name, const std::string& value);
   // Selects a choice by position; a position outside the choices restores the default.
   void SetIndex(const std::string& name, int32_t position);

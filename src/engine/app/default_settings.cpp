@@ -1,7 +1,10 @@
-// Registration of the engine application's settings.
+// The engine application's settings.
 #include "engine/app/default_settings.h"
 
+#include <algorithm>
+
 #include "engine/app/config.h"
+#include "engine/app/run_options.h"
 
 const std::vector<std::string> kVideoModeNames = {"Windowed", "320x240",  "640x480",
                                                   "800x600",  "1024x768", "1280x1024"};
@@ -10,30 +13,23 @@ const std::vector<std::string> kSpecularNames = {"None", "Fast", "Quality"};
 const std::vector<std::string> kDetailNames = {"Low", "High"};
 const std::vector<std::string> kNoYesNames = {"No", "Yes"};
 
-void RegisterFirstStartSettings(TConfig& config) {
-  config.AddChoiceOption("FirstStart", "Yes", kNoYesNames);
+int32_t ReadMaxFpsSetting(std::string_view text) {
+  const int32_t rate = ParseFrameRate(std::string(text));
+  return rate >= 0 ? rate : ParseFrameRate(kDefaultMaxFps);
 }
 
-void RegisterEnginePlayerSettings(TConfig& config) {
-  config.AddOption("PlayerNameEdit", "Player");
-  config.AddOption("MouseSensitivity", "8");
-  config.AddChoiceOption("MouseCameraControl", "No", kNoYesNames);
+int32_t ReadSoundVolumeSetting(std::string_view text) { return std::clamp(WholeNumberOr(text, 100), 0, 100); }
+
+void TEngineSettings::RegisterData(TConfig& config) { Data.Register(config); }
+
+void TEngineSettings::RegisterFirstStart(TConfig& config) { FirstStart.Register(config); }
+
+void TEngineSettings::RegisterPlayers(TConfig& config) {
+  RegisterSettings(config, {&PlayerNameEdit, &MouseSensitivity, &MouseCameraControl});
 }
 
-void RegisterVideoSettings(TConfig& config) {
-  // Registered with one default and given another first value: SetIndex falls back to
-  // the default, a first start uses the value.
-  config.AddChoiceOption("VideoMode", "Windowed", kVideoModeNames);
-  config.SetIndex("VideoMode", 4);
-  config.AddChoiceOption("ColorDepth", "32 bit", kColorDepthNames);
-  config.SetIndex("ColorDepth", 0);
-  config.AddChoiceOption("ZBufferDepth", "16 bit", kColorDepthNames);
-  config.AddChoiceOption("Detail", "High", kDetailNames);
-  config.AddChoiceOption("Specular", "Quality", kSpecularNames);
-  config.AddOption("MaxFPS", kDefaultMaxFps);
+void TEngineSettings::RegisterVideo(TConfig& config) {
+  RegisterSettings(config, {&VideoMode, &ColorDepth, &ZBufferDepth, &Detail, &Specular, &MaxFps});
 }
 
-void RegisterSoundSettings(TConfig& config) {
-  config.AddOption("SoundVolume", "100");
-  config.AddOption("MusicVolume", "50");
-}
+void TEngineSettings::RegisterSound(TConfig& config) { RegisterSettings(config, {&SoundVolume, &MusicVolume}); }

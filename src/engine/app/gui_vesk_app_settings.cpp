@@ -1,8 +1,6 @@
 // The GUI application's option widgets: GUI items named like settings take
 // their values from the settings store and give them back, and the settings
 // are applied to the renderer and the sound.
-#include <charconv>
-
 #include "engine/app/gui_vesk_app.h"
 #include "engine/audio/dx8_audio_manager.h"
 #include "engine/gui/editor.h"
@@ -14,11 +12,7 @@
 namespace {
 
 // A slider shows a setting that is no whole number at its top.
-int32_t SliderValue(const std::string& text) {
-  int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() ? value : 100;
-}
+int32_t SliderValue(const std::string& text) { return WholeNumberOr(text, 100); }
 
 }  // namespace
 
@@ -72,22 +66,17 @@ void TGUIVeskApp::SettingsReset() {}
 void TGUIVeskApp::ApplySettings() {
   TDX8Renderer* renderer = Renderer();
   if (renderer) {
-    const int32_t mode = Config->OptionIndex("VideoMode");
-    const int32_t depth = Config->OptionIndex("ColorDepth");
+    const int32_t mode = Settings.VideoMode.Index();
+    const int32_t depth = Settings.ColorDepth.Index();
     const bool depthCounts = mode != video_mode::Windowed;
     if (mode != VideoModeIndex || (depthCounts && depth != ColorDepthIndex)) {
       // A mode the device refuses leaves the one that ran, in the settings too.
       const int32_t runningMode = VideoModeIndex, runningDepth = ColorDepthIndex;
       if (!TryRenderMode(mode, depth, false)) TryRenderMode(runningMode, runningDepth, false);
     }
-    renderer->SetSpecular(std::max(0, Config->OptionIndex("Specular")));
+    renderer->SetSpecular(std::max(0, Settings.Specular.Index()));
   }
-  if (Audio) {
-    TOption volume;
-    Config->GetOption("SoundVolume", volume);
-    // Kept within 0 .. 100 (100 for no whole number) before it becomes the master volume.
-    Audio->ApplySoundVolume(volume.Value, InPreview());
-  }
+  if (Audio) Audio->ApplySoundVolume(Settings.SoundVolume.Value(), InPreview());
   if (renderer && renderer->RendererState == renderer_state::Running)
     renderer->RendererState = renderer_state::DeviceReady;
 }

@@ -98,7 +98,7 @@ void TVeskApp::Create() {
   MergeUpdateDatabases(*World->Resources, kUpdateFolder);
 
   // The renderer always starts in the starter's window.
-  Config->SetIndex("VideoMode", video_mode::Windowed);
+  Settings.VideoMode.Select(video_mode::Windowed);
   CreateRenderer();
   if (Renderer_->RendererState == renderer_state::NoBackEnd) {
     Starter->ReportMessage(kNoDeviceText, kReportNoDevice);
@@ -178,10 +178,10 @@ void TVeskApp::RegisterDefaults() {
   RegisterSoundDefaults();
 }
 
-void TVeskApp::RegisterFirstStart() { RegisterFirstStartSettings(*Config); }
-void TVeskApp::RegisterPlayerDefaults() { RegisterEnginePlayerSettings(*Config); }
-void TVeskApp::RegisterVideoDefaults() { RegisterVideoSettings(*Config); }
-void TVeskApp::RegisterSoundDefaults() { RegisterSoundSettings(*Config); }
+void TVeskApp::RegisterFirstStart() { Settings.RegisterFirstStart(*Config); }
+void TVeskApp::RegisterPlayerDefaults() { Settings.RegisterPlayers(*Config); }
+void TVeskApp::RegisterVideoDefaults() { Settings.RegisterVideo(*Config); }
+void TVeskApp::RegisterSoundDefaults() { Settings.RegisterSound(*Config); }
 
 // ---- Renderer ----
 
@@ -200,8 +200,8 @@ void TVeskApp::ReportModeFailure(int32_t mode, int32_t depth, int32_t nextMode, 
 
 bool TVeskApp::StartRenderer() {
   const bool firstStart = Starter->Terminated;
-  const int32_t mode = Config->OptionIndex("VideoMode");
-  const int32_t depth = Config->OptionIndex("ColorDepth");
+  const int32_t mode = Settings.VideoMode.Index();
+  const int32_t depth = Settings.ColorDepth.Index();
   if (TryRenderMode(mode, depth, firstStart)) return true;
   ReportModeFailure(mode, depth, kFallbacks[0][0], kFallbacks[0][1]);
   for (int32_t i = 0; i < kFallbackModes; ++i) {
@@ -213,13 +213,14 @@ bool TVeskApp::StartRenderer() {
 }
 
 bool TVeskApp::TryRenderMode(int32_t mode, int32_t depth, bool firstStart) {
-  Config->SetIndex("VideoMode", mode);
-  Config->SetIndex("ColorDepth", depth);
-  Config->SetIndex("ZBufferDepth", 0);
-  // A value outside the choices reads as the default's index (or none).
-  const int32_t videoMode = Config->OptionIndex("VideoMode");
-  const int32_t colorDepth = std::max(0, Config->OptionIndex("ColorDepth"));
-  const int32_t zDepth = std::max(0, Config->OptionIndex("ZBufferDepth"));
+  // A position outside the choices stands for the default's (or none). The
+  // settings hold the mode tried, with the first depth buffer.
+  const int32_t videoMode = Settings.VideoMode.ChoiceOrDefault(mode);
+  const int32_t colorDepth = std::max(0, Settings.ColorDepth.ChoiceOrDefault(depth));
+  const int32_t zDepth = std::max(0, Settings.ZBufferDepth.ChoiceOrDefault(0));
+  Settings.VideoMode.Select(videoMode);
+  Settings.ColorDepth.Select(colorDepth);
+  Settings.ZBufferDepth.Select(zDepth);
   TDX8Renderer& renderer = *Renderer_;
   if (videoMode >= 0 && videoMode < video_mode::Count) {
     renderer.ModeWidth = kModeWidths[videoMode];
@@ -266,7 +267,7 @@ bool TVeskApp::StartScene() {
   ShakeAmplitude = 0;
   Renderer_->SetProjection(kFieldOfView, Renderer_->View.Aspect, kNearClip, kFarClip);
   Renderer_->RestoreDevice();
-  Renderer_->SetSpecular(std::max(0, Config->OptionIndex("Specular")));
+  Renderer_->SetSpecular(std::max(0, Settings.Specular.Index()));
   TLight sun{};
   MakeLight(lkDirectional, VectorSetLength({128, -64, 0}, 256), sun, 0.5f, 0.5f, 0.5f, 0);
   World->AddLight(sun);

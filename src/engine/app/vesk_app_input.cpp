@@ -80,13 +80,13 @@ void TVeskApp::ProcessCommand(const TCommand& command) {
   if (code == ToggleFullScreen) {
     TDX8Renderer& renderer = *Renderer();
     if (renderer.FullScreen) {
-      FullScreenModeIndex = Config->OptionIndex("VideoMode");
-      ColorDepthIndex = Config->OptionIndex("ColorDepth");
-      Config->SetIndex("VideoMode", video_mode::Windowed);
+      FullScreenModeIndex = Settings.VideoMode.Index();
+      ColorDepthIndex = Settings.ColorDepth.Index();
+      Settings.VideoMode.Select(video_mode::Windowed);
       renderer.SetFullScreen(false);
     } else {
-      Config->SetIndex("VideoMode", FullScreenModeIndex);
-      Config->SetIndex("ColorDepth", ColorDepthIndex);
+      Settings.VideoMode.Select(FullScreenModeIndex);
+      Settings.ColorDepth.Select(ColorDepthIndex);
       renderer.SetFullScreen(true);
     }
     Controller->Query(nullptr, kQueryBindings);
@@ -102,7 +102,7 @@ void TVeskApp::ProcessCommand(const TCommand& command) {
   } else if (code >= BeginPan && code <= BeginZoom) {
     BeginDrag(code - BeginPan);
   } else if (code == MouseRotate || code == MouseZoom) {
-    if (!MouseOverGUI && (MouseCameraAlways || Config->OptionIndex("MouseCameraControl") == 1))
+    if (!MouseOverGUI && (MouseCameraAlways || Settings.MouseCameraControl.Index() == 1))
       BeginDrag(code == MouseRotate ? 1 : 2);
   } else if (code >= EndPan && code <= EndZoom) {
     EndDrag(code - EndPan);

@@ -5,7 +5,6 @@
 #include <iostream>
 
 #include "engine/app/app_starter.h"
-#include "engine/app/default_settings.h"
 #include "engine/app/settings_location.h"
 
 namespace {
@@ -65,10 +64,7 @@ int32_t TWin32App::FrameRateLimit() const {
   if (Options.MaxFps >= 0) return Options.MaxFps;
   // A run on the fixed clock is the same at any speed: it need not wait.
   if (Options.FixedStep) return 0;
-  TOption option;
-  if (Config != nullptr) Config->GetOption("MaxFPS", option);
-  const int32_t rate = ParseFrameRate(option.Value);
-  return rate >= 0 ? rate : ParseFrameRate(kDefaultMaxFps);
+  return Settings.MaxFps.Value();
 }
 
 TLResult TWin32App::HandleMessage(uint32_t message, TWParam wParam, TLParam lParam) {
@@ -108,7 +104,7 @@ void TWin32App::ReportSettingsError(const std::string& what) {
   std::cerr << Name << ": the settings file " << IniFileName << ' ' << what << '\n';
 }
 
-void TWin32App::RegisterDefaults() { Config->AddOption("Data", ""); }
+void TWin32App::RegisterDefaults() { Settings.RegisterData(*Config); }
 
 bool TWin32App::BringToFront() {
   TWindowSystem& system = System();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/app/app.h"
+#include "engine/app/default_settings.h"
 
 class TWin32App : public TApp {
  public:
@@ -33,6 +34,8 @@ class TWin32App : public TApp {
 
   std::string IniFileName;
   std::unique_ptr<TConfig> Config;
+  // The engine's settings, each read through its handle once a level has registered it.
+  TEngineSettings Settings;
   uint32_t FrameTime = 0;  // tick count at the start of the frame step
   bool Active = false;
   int32_t IdleSleep = 0;  // sleep of an idle inactive frame; below 0 for none

@@ -2,7 +2,6 @@
 #include "engine/audio/audio_manager.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "basics/data_stream.h"
 #include "engine/audio/sound_list_file.h"
@@ -134,10 +133,7 @@ int32_t TAudioManager::PlaySoundAt(TSound* sound, bool restart, float volume) {
   return 1;
 }
 
-void TAudioManager::ApplySoundVolume(std::string_view setting, bool previewMode) {
-  int32_t percent = 0;
-  const auto [end, error] = std::from_chars(setting.data(), setting.data() + setting.size(), percent);
-  if (error != std::errc() || end != setting.data() + setting.size()) percent = 100;
+void TAudioManager::ApplySoundVolume(int32_t percent, bool previewMode) {
   MasterVolume = float(std::clamp(percent, 0, 100)) / 100.0f;
   SoundOn = MasterVolume != 0.0f && !previewMode;
 }

@@ -88,10 +88,9 @@ class TAudioManager {
   virtual int32_t PlaySoundAt(TSound* sound, bool restart, float volume);
   virtual void StopSound(TSound* sound) = 0;
 
-  // The "SoundVolume" setting, an integer percentage (100 when it is not a
-  // number, kept inside 0..100): MasterVolume follows it and sounds play only
-  // when it is not 0; a preview never plays sounds.
-  void ApplySoundVolume(std::string_view setting, bool previewMode);
+  // The sound volume in percent (kept inside 0..100): MasterVolume follows it and
+  // sounds play only when it is not 0; a preview never plays sounds.
+  void ApplySoundVolume(int32_t percent, bool previewMode);
 
   TResourceManager* Resources() const { return Resources_; }
   const std::vector<std::unique_ptr<TSound>>& Sounds() const { return Sounds_; }

@@ -10,7 +10,6 @@
 #include "basics/file_stream.h"
 #include "basics/text.h"
 #include "engine/app/app_starter.h"
-#include "engine/app/config.h"
 #include "engine/app/engine_commands.h"
 #include "engine/audio/dx8_audio_manager.h"
 #include "engine/gui/gui.h"
@@ -32,9 +31,7 @@ namespace {
 
 constexpr const char* kFpsLabel = "FpsLabel";
 constexpr const char* kVersion = "1.0ss";
-constexpr const char* kLinkNames[] = {"Forum", "Home", "Support"};
 constexpr const char* kTextSeparator = "\\&";
-constexpr int32_t kFastAIYes = 1;  // "FastAI": "No", "Yes"
 
 std::vector<std::string> SplitText(const std::string& text) {
   std::vector<std::string> pieces;
@@ -90,29 +87,23 @@ TGameWorld* TRCApp::GameWorld() const { return GameWorldOf(World.get()); }
 void TRCApp::ApplySettings() {
   TGUIVeskApp::ApplySettings();
   // Only "Yes" plays computer turns fast: the default "On" is none of the choices.
-  if (TGameWorld* game = GameWorld()) game->FastAI = Config->OptionIndex("FastAI") == kFastAIYes;
+  if (TGameWorld* game = GameWorld()) game->FastAI = GameSettings.FastAI.Index() == kFastAIYes;
 }
 
 void TRCApp::RegisterPlayerDefaults() {
-  RegisterGamePlayerSettings(*Config);
-  // Where Space and the menu's links lead: nowhere until the settings file says.
-  for (const char* link : kLinkNames) Config->AddOption(link, "");
+  GameSettings.RegisterPlayers(*Config);
+  GameSettings.RegisterLinks(*Config);
 }
 
 void TRCApp::LoadConfig() {
   TGUIVeskApp::LoadConfig();
-  for (int32_t slot = 1; slot <= kPlayerSlots; ++slot) {
-    TOption name;
-    Config->GetOption(PlayerSettingName(slot, "Name"), name);
-    if (const std::string cut = CleanName(name.Value, kPlayerNameLength); cut != name.Value)
-      Config->SetValue(name.Name, cut);
-  }
+  for (TTextSetting& name : GameSettings.PlayerNames)
+    if (const std::string cut = CleanName(name.Value(), kPlayerNameLength); cut != name.Value()) name.Set(cut);
 }
 
 void TRCApp::OpenLink(const std::string& name) {
-  TOption link;
-  Config->GetOption(name, link);
-  if (IsOpenableLink(link.Value)) System().OpenLink(link.Value);
+  const TTextSetting* link = GameSettings.Link(name);
+  if (link && IsOpenableLink(link->Value())) System().OpenLink(link->Value());
 }
 
 void TRCApp::Create() {
@@ -183,16 +174,12 @@ bool TRCApp::CreateGame() {
   AdvertMessage = dynamic_cast<TZoomingMessage*>(FindGUIItem("AdvText"));
   SettingsToWidgets();
   ApplySettings();
-  TOption speed;
-  Config->GetOption("CameraControlSpeed", speed);
-  CameraButtonSpeed = std::clamp(std::atoi(speed.Value.c_str()), 0, 1000);
+  CameraButtonSpeed = GameSettings.CameraControlSpeed.Value();
   FindCameraButtons();
   // The mouse ends a saver: its camera buttons are for an ordinary window.
   if (Hud) Hud->ShowCameraButtons(CameraButtonSpeed != 0 && Options.Mode == TSaverMode::Window);
   // The credits' link leads nowhere until the "Home" setting holds an address.
-  TOption home;
-  Config->GetOption("Home", home);
-  if (!IsOpenableLink(home.Value)) HideItem("HomeLink");
+  if (!IsOpenableLink(GameSettings.Home.Value())) HideItem("HomeLink");
   // -fps shows the frame rate from the start.
   if (Options.ShowFps) ShowItem(kFpsLabel);
 

@@ -15,6 +15,7 @@
 
 #include "engine/app/gui_vesk_app.h"
 #include "game/app/game_options.h"
+#include "game/app/game_settings.h"
 #include "game/levels/campaigns.h"
 #include "game/levels/levels.h"
 #include "game/levels/player.h"
@@ -143,6 +144,8 @@ class TRCApp : public TGUIVeskApp {
   // starts from a random map of its campaign.
   bool DemoMode = true, NoMainMenu = true, AutoShop = true, RandomCampaignStart = true;
   const TGameOptions GameOptions;
+  // The game's settings beside the engine's (Settings); registered with the players'.
+  TGameSettings GameSettings;
   bool GameIdle = true;
   uint64_t FrameCount = 0;
   std::vector<std::string> AINames[3];  // easy, medium, hard

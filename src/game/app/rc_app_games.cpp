@@ -7,7 +7,6 @@
 
 #include "basics/text.h"
 #include "engine/app/app_starter.h"
-#include "engine/app/config.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/screen.h"
 #include "engine/gui/text_items.h"
@@ -63,11 +62,7 @@ void TRCApp::NewGame() {
     player.Money = kStartMoney;
     std::string name;
     GetItemText(PlayerSettingName(slot + 1, "Name"), name);
-    if (name.empty()) {
-      TOption option;
-      Config->GetOption(PlayerSettingName(slot + 1, "Name"), option);
-      name = option.Value;
-    }
+    if (name.empty()) name = GameSettings.PlayerNames[size_t(slot)].Value();
     player.Name = CleanName(name, kPlayerNameLength);
     player.Kind = slot < PlayerCount ? SlotKind(slot) : player_kind::Off;
     ResetPlayerAmmo(player, game);

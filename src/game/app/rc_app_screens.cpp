@@ -11,7 +11,6 @@
 
 #include "basics/text.h"
 #include "engine/app/app_starter.h"
-#include "engine/app/config.h"
 #include "engine/app/settings_location.h"
 #include "engine/gui/editor.h"
 #include "engine/gui/gui.h"
@@ -251,10 +250,7 @@ TCampaign TRCApp::SelectedOrEveryLevel() const {
 // A slot's kind switch, from the name editor's neighbour in the GUI when there
 // is one, else from the settings.
 int32_t TRCApp::SlotKind(int32_t slot) {
-  int32_t kind = player_kind::Off;
-  TOption option;
-  Config->GetOption(SlotItem(slot, "AI"), option);
-  kind = option.Index;
+  int32_t kind = GameSettings.PlayerKinds[size_t(slot)].Index();
   if (auto* choice = dynamic_cast<TSwitchLabel*>(FindGUIItem(SlotItem(slot, "AI")))) kind = choice->VariantIndex;
   if (DemoMode && kind == tank_controller::Human) kind = tank_controller::Medium;
   if (kind < player_kind::Off || kind > tank_controller::Hard || kind == player_kind::Unset) kind = player_kind::Off;

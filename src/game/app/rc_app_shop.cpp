@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/app/config.h"
 #include "engine/audio/dx8_audio_manager.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/panels.h"
@@ -160,11 +159,9 @@ bool TRCApp::OnShopClick(TGUIItem& item) {
   } else if (name == "ShopOKBut") {
     if (ShopStep()) return true;
     FinishShopping();
-    TOption firstStart;
-    Config->GetOption("FirstStart", firstStart);
-    if (firstStart.Index == 1) {
+    if (Settings.FirstStart.Index() == 1) {
       ShowItem("Help");
-      Config->SetIndex("FirstStart", 0);
+      Settings.FirstStart.Select(0);
     }
   } else {
     return false;
