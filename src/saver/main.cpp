@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     return std::make_unique<THeldWindowGraphics>(windowSystem, window);
   };
   platform.Sound = &soundSystem;
-  const int status = RunProgram(windowSystem, arguments,
+  const int status = RunProgram(windowSystem, commandLine,
                                 [&platform](const std::string& title, TScreenSaverStarter& starter,
                                             const TCommandLine& line) {
                                   return std::make_unique<TRCApp>(title, &starter, line, line, platform);

@@ -25,7 +25,10 @@ bool OutputFolderMissing(const std::string& file) {
 
 int RunProgram(TWindowSystem& system, const std::vector<std::string>& arguments,
                const TAppFactory& makeApp) {
-  TCommandLine commandLine = ReadCommandLine(arguments, system.GetEnvironment("XSCREENSAVER_WINDOW"));
+  return RunProgram(system, ReadCommandLine(arguments, system.GetEnvironment("XSCREENSAVER_WINDOW")), makeApp);
+}
+
+int RunProgram(TWindowSystem& system, TCommandLine commandLine, const TAppFactory& makeApp) {
   if (!commandLine.Error.empty()) {
     std::cerr << kProgramAppName << ": " << commandLine.Error << "\nTry '"
               << kProgramAppName << " --help'.\n";

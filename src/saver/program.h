@@ -27,3 +27,5 @@ using TAppFactory = std::function<std::unique_ptr<TApp>(const std::string& title
 // statistics) could not be written; 2 for a bad command line.
 int RunProgram(TWindowSystem& system, const std::vector<std::string>& arguments,
                const TAppFactory& makeApp);
+// The same with the command line the entry has already read.
+int RunProgram(TWindowSystem& system, TCommandLine commandLine, const TAppFactory& makeApp);
