@@ -31,7 +31,7 @@ TRCApp* GameApp = nullptr;
 namespace {
 
 constexpr const char* kFpsLabel = "FpsLabel";
-constexpr const char* kVersion = "1.0ss";
+constexpr const char* kVersion = RC_VERSION;  // the project's version, from the build
 constexpr const char* kLinkNames[] = {"Forum", "Home", "Support"};
 constexpr const char* kTextSeparator = "\\&";
 constexpr int32_t kFastAIYes = 1;  // "FastAI": "No", "Yes"
