@@ -64,9 +64,9 @@ function(rc_write_library_graph file)
 endfunction()
 
 # rc_test(name LABEL label SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value]
-#         [PROPERTIES NAME value ...]):
-# one GoogleTest executable, every test in it labelled with its subsystem and
-# run with the given environment variable and further test properties.
+#         [PROPERTIES name value ...]): one GoogleTest executable, every test in it
+# labelled with its subsystem, run with the given environment variable and given
+# the further test properties.
 function(rc_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;ENVIRONMENT;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
