@@ -40,7 +40,7 @@ icon_dir="$prefix/share/icons/hicolor"
 manifest="$destdir$data_dir/installed-files.txt"
 
 install_all() {
-  for file in "$build/rcssaver" "$build/rctool" "$build/data/rcssaver.rdb"; do
+  for file in "$build/rcssaver" "$build/rctool" "$build/data/rcssaver.rdb" "$build/version.txt"; do
     if [ ! -f "$file" ]; then
       echo "install.sh: $file is missing; build first (make build)" >&2
       exit 1
@@ -67,18 +67,10 @@ install_all() {
        "description into $destdir$config_dir and a link into $destdir$hack_dir."
 }
 
-# The version and release date of the build, for the manual page and the metadata.
-read_version() {
-  if [ ! -f "$build/version.txt" ]; then
-    echo "install.sh: $build/version.txt is missing; configure first (make configure)" >&2
-    exit 1
-  fi
-  read -r version release_date < "$build/version.txt"
-}
-
+# The desktop's files, filled with the build's version and release date and the folders.
 install_desktop_files() {
-  read_version
-  local i target
+  local version release_date i target
+  read -r version release_date < "$build/version.txt"
   for ((i = 0; i < ${#desktop_files[@]}; i += 2)); do
     target="$destdir${desktop_files[i + 1]}"
     install -d "$(dirname "$target")"
