@@ -1,6 +1,7 @@
 // The program's icon, painted in units of a 64-unit square whatever its size.
 #include "program_icon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
