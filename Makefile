@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 
 PREFIX     ?= /usr/local
 
-.PHONY: all deps configure build test run bench fuzz clean install uninstall
+.PHONY: all deps configure build test run bench fuzz clean install uninstall deb
 
 all: build
 
@@ -36,6 +36,12 @@ install: build
 
 uninstall:
 	PREFIX="$(PREFIX)" DESTDIR="$(DESTDIR)" tools/install.sh uninstall $(BUILD)
+
+# The Debian package $(BUILD)/deb/rcssaver_<version>_<arch>.deb, of the program and
+# data set as built (see tools/deb.sh).
+deb: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target rcssaver data
+	tools/deb.sh $(BUILD)
 
 fuzz:
 	@tools/install-deps.sh --fuzz

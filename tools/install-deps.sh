@@ -9,6 +9,7 @@ packages=(
   libopenal-dev libopenal1 libasound2-dev
   libfreetype-dev fonts-dejavu-core libpng-dev zlib1g-dev
   xvfb xscreensaver
+  build-essential debhelper lintian appstream  # make deb and its test
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev llvm-14)  # llvm-14: the symbolizer for sanitizer reports

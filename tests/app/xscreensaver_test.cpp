@@ -1,6 +1,7 @@
 // The saver under the real XScreenSaver daemon on an Xvfb server of the test's own,
 // as a user sets it up: ~/.xscreensaver names the program, xscreensaver-command
-// blanks the screen and unblanks it. The daemon refuses to run as root; a root test
+// blanks the screen and unblanks it. Built with RCSSAVER_HACK_COMMAND it checks the
+// installed package's hack instead (the package test runs it). The daemon refuses to run as root; a root test
 // runs it as the user nobody.
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -144,6 +145,16 @@ class XScreenSaverTest : public testing::Test {
     return RunCommand({"xscreensaver-command", what}, Environment(), Folder.File("command.out"));
   }
 
+  // The saver's command in ~/.xscreensaver: an installed hack is found in the daemon's
+  // hack folder and finds its data itself; a built one is named in full.
+  std::string HackCommand() const {
+#ifdef RCSSAVER_HACK_COMMAND
+    return RCSSAVER_HACK_COMMAND;
+#else
+    return Program + " --root --data " + Data;
+#endif
+  }
+
   // The settings file of a saver run by the daemon's user.
   std::string SettingsFile() const {
     if (User.empty() && access(Data.c_str(), W_OK) == 0) return Data + "/rcssaver.ini";
@@ -164,8 +175,7 @@ TEST_F(XScreenSaverTest, TheDaemonRunsTheSaverWhenActivatedAndEndsItWhenDeactiva
     std::ofstream settings(Home + "/.xscreensaver");
     settings << "timeout: 1:00:00\nlock: False\nfade: False\nunfade: False\nsplash: False\n"
              << "dpmsEnabled: False\nmode: one\nselected: 0\n"
-             << "programs: GL: \"Raze a Cove\" " << Program << " --root --data " << Data
-             << "\n";
+             << "programs: GL: \"Raze a Cove\" " << HackCommand() << "\n";
   }
   if (!User.empty()) {
     ASSERT_EQ(RunCommand({"chown", "-R", "nobody", Home}, {}, Folder.File("chown.out")), 0);

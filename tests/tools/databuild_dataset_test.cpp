@@ -13,10 +13,12 @@
 
 #include <unistd.h>
 
+#include "basics/data_stream.h"
 #include "basics/file_stream.h"
 #include "basics/memory_stream.h"
 #include "basics/text.h"
 #include "data_build.h"
+#include "program_icon.h"
 #include "source_files.h"
 #include "engine/app/config.h"
 #include "engine/audio/sound_list_file.h"
@@ -33,6 +35,8 @@
 #include "engine/gui/zooming_message.h"
 #include "engine/heightmap/hcn_map.h"
 #include "engine/heightmap/map_word.h"
+#include "engine/pixels/pixel_image.h"
+#include "engine/pixels/png_file.h"
 #include "engine/render/dx8_renderer.h"
 #include "engine/render/material.h"
 #include "engine/resources/font_resource.h"
@@ -450,6 +454,19 @@ TEST_F(DataSet, LevelsHaveIslandTerrainAndTankPlaces) {
   for (const TCampaign& campaign : campaigns) {
     EXPECT_GE(CampaignPlayers(levels, campaign), 4) << campaign.CampaignName;
     for (const std::string& map : campaign.Maps) EXPECT_GE(FindLevel(levels, map), 0) << map;
+  }
+}
+
+TEST_F(DataSet, ProgramIconAtEveryMenuSizeIsRoundOnTransparency) {
+  for (const int32_t size : kProgramIconSizes) {
+    const std::string side = std::to_string(size);
+    TPixelImage icon;
+    ASSERT_EQ(ReadPngFile((*Out / "icons/hicolor" / (side + "x" + side) / "apps/rcssaver.png").string(), icon),
+              kStatusOk) << side;
+    ASSERT_EQ(icon.Width, size);
+    ASSERT_EQ(icon.Height, size);
+    EXPECT_EQ(icon.Pixels.front() >> 24, 0u) << side << ": a corner is transparent";
+    EXPECT_EQ(icon.Pixels[size_t(size / 2) * size_t(size) + size_t(size / 2)] >> 24, 0xFFu) << side << ": the middle is opaque";
   }
 }
 

@@ -41,6 +41,25 @@ TEST(InstallTest, InstallsWhereXScreenSaverLooksRunsFromThereAndUninstallsExactl
                            "share/rcssaver/rcssaver.vsd", "share/xscreensaver/config/rcssaver.xml"})
     EXPECT_TRUE(fs::is_regular_file(usr / file)) << file;
   EXPECT_TRUE(fs::is_directory(usr / "share/rcssaver/levels"));
+  EXPECT_FALSE(fs::exists(usr / "share/rcssaver/icons")) << "the icons go to the icon theme only";
+  for (const char* size : {"16x16", "48x48", "256x256"})
+    EXPECT_TRUE(fs::is_regular_file(usr / "share/icons/hicolor" / size / "apps/rcssaver.png")) << size;
+  // The desktop's files, their fields filled with the version and this prefix's folders.
+  const struct {
+    const char* file;
+    std::vector<std::string> holds;
+  } desktopFiles[] = {
+      {"share/man/man6/rcssaver.6", {".TH RCSSAVER 6", "/usr/share/rcssaver", "/usr/libexec/xscreensaver/rcssaver"}},
+      {"share/applications/rcssaver.desktop", {"Exec=rcssaver --play", "Categories=Game;"}},
+      {"share/applications/screensavers/rcssaver.desktop", {"Exec=/usr/libexec/xscreensaver/rcssaver --root"}},
+      {"share/metainfo/io.github.razeacove.rcssaver.metainfo.xml", {"<release version=\"" RC_VERSION "\""}},
+  };
+  for (const auto& [file, holds] : desktopFiles) {
+    const std::vector<uint8_t> bytes = ReadFileBytes((usr / file).string());
+    const std::string text(bytes.begin(), bytes.end());
+    for (const std::string& part : holds) EXPECT_NE(text.find(part), std::string::npos) << file << ": " << part;
+    EXPECT_EQ(text.find('@'), std::string::npos) << file << ": a field left unfilled";
+  }
   EXPECT_EQ(fs::read_symlink(usr / "libexec/xscreensaver/rcssaver"), "/usr/bin/rcssaver")
       << "the hack folder links to the program where it will be, not into the staging folder";
 

@@ -1,5 +1,5 @@
 // The build's stages in order: resources, materials, sounds, the start scene,
-// the levels and the campaigns, each stored in the output folder.
+// the levels, the campaigns and the program's icons, each stored in the output folder.
 #include "data_build.h"
 
 #include "build_error.h"
@@ -20,6 +20,7 @@
 #include "meshes.h"
 #include "output_folder.h"
 #include "platform/fake/fake_window_system.h"
+#include "program_icon.h"
 #include "resource_set.h"
 #include "showcase.h"
 #include "source_files.h"
@@ -132,6 +133,7 @@ TBuildReport RunDataBuild(const TBuildOptions& Options) {
     report.Levels = int32_t(levels.size());
     report.Campaigns = BuildCampaigns(*TSource(data / "campaigns.json"), levels, out);
     BuildShowcase(data / "showcase", world, out);
+    StoreProgramIcons(kBaseName, out);
 
     report.Written = out.Written();
     report.Unchanged = out.Unchanged();

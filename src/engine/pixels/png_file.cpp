@@ -75,11 +75,11 @@ int ReadPngFile(const std::string& FileName, TPixelImage& Image) {
   return ReadPngMemory(bytes.data(), bytes.size(), Image);
 }
 
-int WritePngFile(const std::string& FileName, const TPixelImage& Image, bool KeepAlpha) {
+int WritePng(TDStream& Stream, const TPixelImage& Image, bool KeepAlpha) {
   RC_ASSERT(Image.Width > 0 && Image.Height > 0 && Image.Width <= kMaxPngSide &&
                 Image.Height <= kMaxPngSide &&
                 Image.Pixels.size() == static_cast<size_t>(Image.Width) * static_cast<size_t>(Image.Height),
-            "WritePngFile: image size does not match its pixels");
+            "WritePng: image size does not match its pixels");
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(Image.Width);
@@ -100,7 +100,9 @@ int WritePngFile(const std::string& FileName, const TPixelImage& Image, bool Kee
   size_t size = encoded.size();
   if (png_image_write_to_memory(&png, encoded.data(), &size, 0, pixels, 0, nullptr) == 0)
     return kStatusWriteFailed;
-  return WriteFileAtomically(FileName, [&](TDStream& Stream) {
-    return Stream.Write(encoded.data(), static_cast<int32_t>(size));
-  });
+  return Stream.Write(encoded.data(), static_cast<int32_t>(size));
+}
+
+int WritePngFile(const std::string& FileName, const TPixelImage& Image, bool KeepAlpha) {
+  return WriteFileAtomically(FileName, [&](TDStream& Stream) { return WritePng(Stream, Image, KeepAlpha); });
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+class TDStream;
 struct TPixelImage;
 
 // Largest side and pixel count a reader accepts, so that a damaged header cannot make
@@ -19,6 +20,7 @@ inline constexpr int64_t kMaxPngPixels = int64_t{1} << 26;
 int ReadPngMemory(const void* Data, size_t Size, TPixelImage& Image);
 int ReadPngFile(const std::string& FileName, TPixelImage& Image);
 
-// Writes an 8-bit RGB file, or RGBA when KeepAlpha is set, replacing any old file only
-// once the new one is complete.
+// Writes an 8-bit RGB file, or RGBA when KeepAlpha is set, into the stream.
+int WritePng(TDStream& Stream, const TPixelImage& Image, bool KeepAlpha);
+// The same into a file, replacing any old file only once the new one is complete.
 int WritePngFile(const std::string& FileName, const TPixelImage& Image, bool KeepAlpha);

@@ -30,7 +30,7 @@ TRCApp* GameApp = nullptr;
 namespace {
 
 constexpr const char* kFpsLabel = "FpsLabel";
-constexpr const char* kVersion = "1.0ss";
+constexpr const char* kVersion = RC_VERSION;  // the project's version, from the build
 constexpr const char* kTextSeparator = "\\&";
 
 std::vector<std::string> SplitText(const std::string& text) {
