@@ -313,6 +313,24 @@ TEST_F(RCAppTest, TheCameraLooksDownToStayAboveTheGroundButNeverStraightDown) {
   EXPECT_LT(App->Orbit.Pitch, -1.4f);
 }
 
+TEST_F(RCAppTest, EachTurnStartsOnceInTheFrameAfterTheWorldEndsTheOneBefore) {
+  Writer.WriteLevel(1, "Cove", 3, 2);
+  Start({"/s", "--fixed-step"});
+  ASSERT_FALSE(Starter->Terminated);
+  const TGameWorld& game = *App->GameWorld();
+  ASSERT_EQ(game.CurrentTank, nullptr);
+  std::vector<int32_t> starts;  // the tick counts of the frames that started a turn
+  for (int frame = 0; frame < 6000 && starts.size() < 4 && App->GamesStarted == 1 && Tanks() == 2; ++frame) {
+    const auto before = std::pair(game.TurnCycle, game.CurrentIndex);
+    App->Step();
+    if (std::pair(game.TurnCycle, game.CurrentIndex) != before) starts.push_back(game.TickCount);
+  }
+  ASSERT_EQ(starts.size(), 4u);
+  EXPECT_LE(starts[0], 1) << "the new game's first turn starts in the first frame";
+  for (size_t i = 1; i < starts.size(); ++i)
+    EXPECT_GT(starts[i] - starts[i - 1], 60) << "a turn ends only after the pause of 60 ticks";
+}
+
 TEST_F(RCAppTest, ADemoGameIsPlayedToItsEndAndTheNextGameStarts) {
   Writer.WriteLevel(1, "Cove", 3, 2);
   Start({"/s", "--fixed-step"});

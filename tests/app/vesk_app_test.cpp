@@ -6,12 +6,15 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <numeric>
 
 #include "app_test_support.h"
 #include "data_set_fixture.h"
 #include "engine/items/engine_item_classes.h"
+#include "engine/app/engine_commands.h"
 #include "engine/app/vesk_app.h"
 #include "engine/input/controller.h"
+#include "engine/input/input_events.h"
 #include "engine/input/key_codes.h"
 #include "engine/render/dx8_renderer.h"
 
@@ -52,7 +55,7 @@ class EngineAppTest : public testing::Test {
           return std::make_unique<TWorld>(stream, EngineItemClasses(),
                                           std::span<const TResourceClass* const>{}, std::move(clock));
         },
-        platform);
+        platform, Hooks);
     App->CameraKeys = true;
     App->Create();
   }
@@ -73,6 +76,7 @@ class EngineAppTest : public testing::Test {
   TFakeWindowSystem System;
   std::unique_ptr<TScreenSaverStarter> Starter;
   std::unique_ptr<TVeskApp> App;
+  TFrameHooks Hooks;
   bool NoDeviceLibrary = false;
   TDeviceResult CreateResult = TDeviceResult::Ok;
   std::string UnusableFolder;  // the installation folder, when it could not be entered
@@ -97,6 +101,60 @@ TEST_F(EngineAppTest, StartsWindowedInItsWindowLoadsTheSceneAndPresentsFrames) {
   EXPECT_GE(App->World->TickCount, 3) << "one tick length a frame with --fixed-step";
   App.reset();
   EXPECT_NE(ReadText("rcssaver.ini").find("VideoMode = Windowed\r\n"), std::string::npos);
+}
+
+TEST_F(EngineAppTest, TheHooksRunAtTheEndOfEveryTickAndOfEveryPresentedFrame) {
+  std::vector<int32_t> ticks, presented;
+  Hooks.Tick = [&] { ticks.push_back(App->World->TickCount); };
+  Hooks.Frame = [&] { presented.push_back(App->World->Renderer->FramesPresented); };
+  StartWithScene();
+  Steps(4);
+  ASSERT_GE(App->World->TickCount, 3);
+  std::vector<int32_t> everyTick(size_t(App->World->TickCount));
+  std::iota(everyTick.begin(), everyTick.end(), 1);
+  EXPECT_EQ(ticks, everyTick);
+  EXPECT_EQ(presented, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+
+  System.Queue(WM_CLOSE);
+  App->Step();
+  ASSERT_TRUE(Starter->Terminated);
+  EXPECT_EQ(presented.size(), 5u) << "no frame once the program has ended";
+}
+
+TEST_F(EngineAppTest, WindowEventsReachTheRendererBeforeTheItemsThatTakeMessages) {
+  struct TListener : TItem {
+    using TItem::TItem;
+    void HandleMessage(const TCommand& message) override {
+      if (message.Code == kEventResized) Aspects.push_back(World->Renderer->View.Aspect);
+    }
+    std::vector<float> Aspects;
+  };
+  const struct {
+    const char* Label;
+    std::function<void(TVeskApp&, TFakeWindowSystem&)> Send;
+    float Aspect;
+  } cases[] = {
+      {"a resized window",
+       [](TVeskApp& app, TFakeWindowSystem& system) {
+         system.Windows[size_t(app.Window - 1)].Params.Rect = {0, 0, 400, 200};
+         system.Queue(WM_SIZE, 0, 400 | 200 << 16);
+       },
+       2},
+      {"full screen", [](TVeskApp& app, TFakeWindowSystem&) { app.Commands->Post(engine_command::ToggleFullScreen); },
+       1024.0f / 768},
+  };
+  for (const auto& c : cases) {
+    StartWithScene();
+    auto* listener = static_cast<TListener*>(App->World->AddItem(NewItem<TListener>("Listener", App->World.get())));
+    listener->SetReceivesMessages(true);
+    c.Send(*App, System);
+    App->Step();
+    const TRenderView& view = App->World->Renderer->View;
+    EXPECT_FLOAT_EQ(view.Aspect, c.Aspect * view.AspectFactor) << c.Label;
+    EXPECT_EQ(listener->Aspects, std::vector<float>{view.Aspect}) << c.Label << ": the renderer has the size first";
+    App.reset();
+    Starter.reset();
+  }
 }
 
 TEST_F(EngineAppTest, FailedStartsEndTheProgramWithTheirNotices) {

@@ -317,7 +317,7 @@ TEST_F(WorldTest, MessagesReachTheListedItemsInOrder) {
   World.HandleMessage(message);
   EXPECT_EQ(a->Seen, std::vector<int32_t>{renderer_event::Suspend});
   EXPECT_TRUE(b->Seen.empty());
-  EXPECT_FALSE(Renderer.Active);  // the renderer saw it first
+  EXPECT_TRUE(Renderer.Active) << "window events reach the renderer from the application, not through the world";
 }
 
 TEST_F(WorldTest, TimedCommandsCarryTheTickCount) {

@@ -36,8 +36,8 @@ constexpr const char* kStateScreens[] = {"Options",       "HighScores",   "Info"
 }  // namespace
 
 TGUIVeskApp::TGUIVeskApp(const std::string& title, TAppStarter* starter, const TRunOptions& options,
-                         TWorldFactory worldClass, TEnginePlatform platform)
-    : TVeskApp(title, starter, options, std::move(worldClass), std::move(platform)) {}
+                         TWorldFactory worldClass, TEnginePlatform platform, TFrameHooks hooks)
+    : TVeskApp(title, starter, options, std::move(worldClass), std::move(platform), std::move(hooks)) {}
 
 void TGUIVeskApp::Create() {
   TVeskApp::Create();

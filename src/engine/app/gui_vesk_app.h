@@ -44,16 +44,15 @@ constexpr int32_t LastGUIEvent = 70785;
 class TGUIVeskApp : public TVeskApp {
  public:
   TGUIVeskApp(const std::string& title, TAppStarter* starter, const TRunOptions& options, TWorldFactory worldClass,
-              TEnginePlatform platform);
+              TEnginePlatform platform, TFrameHooks hooks = {});
 
   // The engine's set-up, the GUI item classes, the start scene and its "GUI".
   // Ends with the starter's Terminated set unless the scene loaded.
   void Create() override;
   // The engine's bindings and the GUI's keys and mouse gestures.
   void BindControls() override;
-  // The engine's camera control; then settings changed since the last tick show
-  // in their widgets.
-  void CameraControl() override;
+  // Settings changed since the last tick show in their widgets.
+  void ShowChangedSettings() override;
   // The GUI's mouse and commands, then the engine's on the same queue.
   void ProcessCommands() override;
   // The scene takes the start scene's place, its GUI included.

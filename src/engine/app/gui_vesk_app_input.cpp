@@ -43,8 +43,7 @@ void TGUIVeskApp::BindControls() {
   MouseDragGUI = false;
 }
 
-void TGUIVeskApp::CameraControl() {
-  TVeskApp::CameraControl();
+void TGUIVeskApp::ShowChangedSettings() {
   if (!Config->Modified) return;
   SettingsToWidgets();
   Config->Modified = false;

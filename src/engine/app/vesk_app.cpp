@@ -66,8 +66,11 @@ TPixelImage ToPixelImage(const TRgbImage& frame) {
 }  // namespace
 
 TVeskApp::TVeskApp(const std::string& title, TAppStarter* starter, const TRunOptions& options,
-                   TWorldFactory worldClass, TEnginePlatform platform)
-    : TWin32App(title, starter, options), WorldClass_(std::move(worldClass)), Platform_(std::move(platform)) {}
+                   TWorldFactory worldClass, TEnginePlatform platform, TFrameHooks hooks)
+    : TWin32App(title, starter, options),
+      WorldClass_(std::move(worldClass)),
+      Platform_(std::move(platform)),
+      Hooks_(std::move(hooks)) {}
 
 TVeskApp::~TVeskApp() {
   // The sounds belong to the world's resources; the items may still use the renderer.
@@ -253,9 +256,8 @@ int32_t TVeskApp::ScreenCenter(int32_t axis) {
 
 bool TVeskApp::StartScene() {
   World->Initialize();
-  // Every tick ends with the camera control of this application (and of the
-  // levels above it).
-  World->AfterTick = [this](TCommandQueue&) { CameraControl(); };
+  // Every tick ends with the application's part of it.
+  World->AfterTick = [this](TCommandQueue&) { Tick(); };
   try {
     LoadMaterialsFile(*World, MaterialListFile);
   } catch (const EInOutError& error) {
@@ -344,21 +346,37 @@ float TVeskApp::RandomUnit() { return float(Random_() >> 8) * (1.0f / 16777216.0
 
 int32_t TVeskApp::RandomBelow(int32_t n) { return n > 1 ? int32_t((uint64_t(Random_()) * uint64_t(n)) >> 32) : 0; }
 
+// The world draws at the start of its frame: the picture shows the ticks of
+// the frames before, and the input read after the present steers the next ticks.
 void TVeskApp::Step() {
   ++FrameNumber;
-  TWin32App::Step();
-  if (Options.FixedStep && World) {
-    FixedClock_ += uint32_t(World->TickLength > 0 ? World->TickLength : kDefaultTickLength);
-    FrameTime = FixedClock_;
-  }
+  TakeMessage();
+  AdvanceFixedClock();
   if (Starter->Terminated || !World || !Renderer_) return;
   World->Frame();
   ProcessWorldEvents(World->Notifications);
+  Present();
+  ProcessCommands();
+  Commands->Reset();
+  if (!Starter->Terminated && Hooks_.Frame) Hooks_.Frame();
+}
+
+void TVeskApp::AdvanceFixedClock() {
+  if (!Options.FixedStep || !World) return;
+  FixedClock_ += uint32_t(World->TickLength > 0 ? World->TickLength : kDefaultTickLength);
+  FrameTime = FixedClock_;
+}
+
+void TVeskApp::Tick() {
+  CameraControl();
+  ShowChangedSettings();
+  if (Hooks_.Tick) Hooks_.Tick();
+}
+
+void TVeskApp::Present() {
   Renderer_->SetCamera(CurrentCamera);
   if (!Options.Screenshot.empty() && FrameNumber == Options.Frames) WriteScreenshot();
   Renderer_->EndFrame();
-  ProcessCommands();
-  Commands->Reset();
 }
 
 uint64_t TVeskApp::ShortestFramePeriod() const {
@@ -377,11 +395,16 @@ void TVeskApp::WriteScreenshot() {
 
 void TVeskApp::ProcessWorldEvents(TCommandQueue& queue) { queue.Reset(); }
 
+void TVeskApp::SendWindowEvent(const TCommand& event) {
+  Renderer_->HandleEvent(event.Code, event.Args[0], event.Args[1]);
+  World->HandleMessage(event);
+}
+
 TLResult TVeskApp::HandleMessage(uint32_t message, TWParam wParam, TLParam lParam) {
   if (!Starter->Terminated) {
     TCommand event;
     MessageToEvent(message, wParam, lParam, event);
-    if (World && Renderer_) World->HandleMessage(event);
+    if (World && Renderer_) SendWindowEvent(event);
     if (Controller) Controller->HandleEvent(event);
     // The wheel reaches the camera through the command queue.
     if (message == WM_MOUSEWHEEL && Commands)

@@ -1,8 +1,9 @@
 // TVeskApp, the engine application: it opens the data files named after the
 // application, merges the update databases, builds the world, starts the
 // renderer through its fall-back modes, creates the input controller and the
-// audio manager, loads the scene, runs the engine's frame, and steers the
-// orbit camera with keys and mouse drags, with transitions and shaking.
+// audio manager, loads the scene, runs the frame (Step, the one place that
+// orders it), and steers the orbit camera with keys and mouse drags, with
+// transitions and shaking.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,15 @@ struct TEnginePlatform {
   TSoundSystem* Sound = nullptr;  // not owned; none keeps the audio silent
 };
 
+// What the program above the engine adds to the frame: plain calls, made at
+// fixed points of Step. Either may be empty.
+struct TFrameHooks {
+  // At the end of every simulation tick, after the camera and the widgets.
+  std::function<void()> Tick;
+  // At the end of every frame that leaves the program running.
+  std::function<void()> Frame;
+};
+
 // Makes the world of the application's class on the resource database stream.
 using TWorldFactory = std::function<std::unique_ptr<TWorld>(TDStream* stream, TWorld::TClock clock)>;
 
@@ -53,7 +63,7 @@ class TVeskApp : public TWin32App {
   static constexpr float kTransitionStep = 0.03f;
 
   TVeskApp(const std::string& title, TAppStarter* starter, const TRunOptions& options,
-           TWorldFactory worldClass, TEnginePlatform platform);
+           TWorldFactory worldClass, TEnginePlatform platform, TFrameHooks hooks = {});
   // The world (with the items), then the renderer, the controller and the queue;
   // then the settings are written.
   ~TVeskApp() override;
@@ -62,8 +72,11 @@ class TVeskApp : public TWin32App {
   // audio manager and the camera. Ends with the starter's Terminated set unless
   // the renderer started.
   void Create() override;
-  // One message, then the world's frame, notifications, camera, present, commands.
-  void Step() override;
+  // The frame, top to bottom: one window message, the clock, the world (it draws
+  // what the last ticks left, then runs the due ticks, each ending with the
+  // application's tick), the world's notifications, the camera and the present,
+  // the input and the commands it gave, then the hooks' frame.
+  void Step() final;
   uint64_t ShortestFramePeriod() const override;
   TLResult HandleMessage(uint32_t message, TWParam wParam, TLParam lParam) override;
   void RegisterDefaults() override;
@@ -94,6 +107,8 @@ class TVeskApp : public TWin32App {
   virtual void ProcessWorldEvents(TCommandQueue& queue);
   // The camera keys of CameraMode, once per simulation tick.
   virtual void CameraControl();
+  // Settings changed since the last tick show in their widgets; the engine has none.
+  virtual void ShowChangedSettings() {}
   virtual bool IsDragging() const;
   virtual void MoveCamera(float side, float forward);
   // Degrees, of which a quarter is applied.
@@ -163,6 +178,14 @@ class TVeskApp : public TWin32App {
  private:
   bool OpenWorld();
   void CreateRenderer();
+  // The steps of the frame that no level above changes.
+  void AdvanceFixedClock();
+  // The application's part of a simulation tick: camera, widgets, the hooks' tick.
+  void Tick();
+  // The camera to the renderer, the screenshot when due, the picture shown.
+  void Present();
+  // A window event to the renderer, then to the items that take messages.
+  void SendWindowEvent(const TCommand& event);
   // "Can't start <mode> render mode" and the mode tried next, kind 2.
   void ReportModeFailure(int32_t mode, int32_t depth, int32_t nextMode, int32_t nextDepth);
   std::string ModeName(int32_t mode, int32_t depth) const;
@@ -174,6 +197,7 @@ class TVeskApp : public TWin32App {
 
   TWorldFactory WorldClass_;
   TEnginePlatform Platform_;
+  TFrameHooks Hooks_;
   std::unique_ptr<TDX8Renderer> Renderer_;
   std::unique_ptr<TAppRenderWindow> RenderWindow_;
   std::mt19937 Random_;

@@ -94,7 +94,7 @@ void TVeskApp::ProcessCommand(const TCommand& command) {
     resized.Code = 65537;
     resized.Args[0] = renderer.View.ViewportWidth;
     resized.Args[1] = renderer.View.ViewportHeight;
-    World->HandleMessage(resized);
+    SendWindowEvent(resized);
   } else if (code == MouseMoved) {
     ProcessMouseMove(argument);
   } else if (code == MouseWheel) {

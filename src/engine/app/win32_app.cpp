@@ -44,7 +44,9 @@ void TWin32App::Create() {
   FrameTime = System().GetTickCount();
 }
 
-void TWin32App::Step() {
+void TWin32App::Step() { TakeMessage(); }
+
+void TWin32App::TakeMessage() {
   TWindowSystem& system = System();
   FrameTime = system.GetTickCount();
   if (!Initialized) return;

@@ -15,9 +15,11 @@ class TWin32App : public TApp {
   // Links; unless the starter has already ended the program: the base name, the
   // settings file, the settings, the activation state.
   void Create() override;
+  // The frame of this level: TakeMessage.
+  void Step() override;
   // Takes at most one message and dispatches it (WM_QUIT ends the program); while
   // inactive and idle, sleeps IdleSleep and checks the activation again.
-  void Step() override;
+  void TakeMessage();
   // --max-fps, else none for a --fixed-step run, else the "MaxFPS" setting (its
   // default when the value is no frame rate).
   int32_t FrameRateLimit() const override;

@@ -164,7 +164,6 @@ void TWorld::PostTimedCommand(const TCommand& Command) {
 }
 
 void TWorld::HandleMessage(const TCommand& Message) {
-  if (Renderer) Renderer->HandleEvent(Message.Code, Message.Args[0], Message.Args[1]);
   // A handler may change the list: walk it by position.
   for (size_t i = 0; i < MessageList.size(); ++i) MessageList[i]->HandleMessage(Message);
 }

@@ -172,7 +172,8 @@ class TWorld {
   virtual TCommandQueue& Process();
   // Queues the command in TimedCommands, stamped with TickCount.
   virtual void PostTimedCommand(const TCommand& Command);
-  // The renderer first, then every item of the message list.
+  // Every item of the message list (the application gives window events to the
+  // renderer itself, before).
   virtual void HandleMessage(const TCommand& Message);
   uint32_t CurrentTime() const { return Clock(); }
 

@@ -25,8 +25,6 @@
 #include "game/levels/game_setup.h"
 #include "game/tank.h"
 
-TRCApp* GameApp = nullptr;
-
 namespace {
 
 constexpr const char* kFpsLabel = "FpsLabel";
@@ -68,7 +66,7 @@ TRCApp::TRCApp(const std::string& title, TAppStarter* starter, const TRunOptions
             return std::make_unique<TGameWorld>(stream, std::span<const TItemClass* const>{},
                                                 std::span<const TResourceClass* const>{}, std::move(clock));
           },
-          std::move(platform)),
+          std::move(platform), TFrameHooks{[this] { TickGame(); }, [this] { FrameGame(); }}),
       GameOptions(gameOptions) {
   CameraKeys = true;
 }
@@ -79,7 +77,6 @@ TRCApp::~TRCApp() {
   for (TPlayer& player : Players) player.Tank = nullptr;
   Audio.reset();
   World.reset();
-  if (GameApp == this) GameApp = nullptr;
 }
 
 TGameWorld* TRCApp::GameWorld() const { return GameWorldOf(World.get()); }
@@ -110,7 +107,6 @@ void TRCApp::Create() {
   TGUIVeskApp::Create();
   if (Starter->Terminated) return;
   Starter->Terminated = true;
-  GameApp = this;
   // In an ordinary window the menu opens over the demo; a saver has none.
   NoMainMenu = Options.Mode != TSaverMode::Window;
   // A person plays: menus, the shop, human players, no demo.
@@ -230,10 +226,12 @@ void TRCApp::OnClick(TGUIItem* item) {
   if (Hud) Hud->OnClick(*item);
 }
 
-void TRCApp::Step() {
-  ++FrameCount;
-  TGUIVeskApp::Step();
-  if (Starter->Terminated || !World) return;
+void TRCApp::TickGame() {
+  MoveCameraByButtons();
+  if (Hud) Hud->Tick();
+}
+
+void TRCApp::FrameGame() {
   // Differences of the millisecond clock stay right across its wrap.
   if (!InPreview() && AdvertMessage && uint32_t(FrameTime - AdvertTime) > kAdvertPeriod) {
     AdvertMessage->StartFade();

@@ -31,7 +31,6 @@ class TZoomingMessage;
 namespace rc_command {
 constexpr int32_t HomeLink = 17;         // Space: the saver ends and opens the "Home" link
 constexpr int32_t AimClick = 18;         // left button released: aim at the clicked ground
-constexpr int32_t TurnStart = 100;       // posted on the game world's turn-over notification
 constexpr int32_t PreviousWeapon = 300;  // "["
 constexpr int32_t NextWeapon = 301;      // "]"
 }  // namespace rc_command
@@ -67,8 +66,6 @@ class TRCApp : public TGUIVeskApp {
   // campaigns, texts, the height map and the first game. Ends with the
   // starter's Terminated set when the game cannot be played at all.
   void Create() override;
-  // The engine's frame; then the advert and the frame-rate label.
-  void Step() override;
   void RegisterPlayerDefaults() override;
   // The settings; the players' names in them cut to what the screens show.
   void LoadConfig() override;
@@ -78,8 +75,6 @@ class TRCApp : public TGUIVeskApp {
   void ProcessWorldEvents(TCommandQueue& queue) override;
   // The GUI's and engine's commands, the key rule that ends a saver, then the game's.
   void ProcessCommands() override;
-  // The engine's keyboard camera, then the on-screen camera buttons, per tick.
-  void CameraControl() override;
   // Follows the shells in flight and keeps the camera above the ground.
   void ComputeCamera(TCamera& camera) override;
   // The game's screens; no main menu with NoMainMenu and no shop screen with AutoShop.
@@ -147,7 +142,6 @@ class TRCApp : public TGUIVeskApp {
   // The game's settings beside the engine's (Settings); registered with the players'.
   TGameSettings GameSettings;
   bool GameIdle = true;
-  uint64_t FrameCount = 0;
   std::vector<std::string> AINames[3];  // easy, medium, hard
   std::vector<std::string> MessageTexts;
   TLevels Levels;
@@ -177,7 +171,14 @@ class TRCApp : public TGUIVeskApp {
   void StartNextGame();
   // The level at the index, else the next maps of the campaign, else any level.
   bool StartPlayableLevel(int32_t index);
-  void TurnStart();
+  // The game's part of every tick: the on-screen camera buttons, the HUD.
+  void TickGame();
+  // The game's part of every frame: the advert, the frame-rate label, the HUD.
+  void FrameGame();
+  // The next turn of the game world, shown: the pointer over a person's tank,
+  // the camera on the tank.
+  void StartTurn();
+  // The game's commands of the frame; the turn the world ended starts first.
   void ProcessGameCommands();
   // The level of the current campaign map, skipping maps that name no level.
   int32_t CurrentMapLevel() const;
@@ -213,7 +214,7 @@ class TRCApp : public TGUIVeskApp {
   int32_t ShopSelected_ = -1, ShopCount_ = 0;
   std::array<TGUIItem*, 4> CameraButtons_{};  // left, right, up, down
   bool NoPlayableLevel_ = false;    // no level at all could start: the program ends
+  // The world's notifications of this frame ended the turn: the game's
+  // commands start the next one.
+  bool TurnOver_ = false;
 };
-
-// The one game application, for the world's callbacks; null when none runs.
-extern TRCApp* GameApp;

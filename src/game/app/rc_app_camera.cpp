@@ -45,12 +45,6 @@ void TRCApp::FocusOn(const TVector3& point) {
   FlyTo(camera);
 }
 
-void TRCApp::CameraControl() {
-  TGUIVeskApp::CameraControl();
-  MoveCameraByButtons();
-  if (Hud) Hud->Tick();
-}
-
 void TRCApp::FindCameraButtons() {
   for (size_t i = 0; i < CameraButtons_.size(); ++i) CameraButtons_[i] = FindGUIItem(kCameraButtons[i]);
 }

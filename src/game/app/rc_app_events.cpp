@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/app/app_starter.h"
 #include "engine/input/controller.h"
@@ -56,11 +57,12 @@ void TRCApp::BindControls() {
 void TRCApp::ProcessWorldEvents(TCommandQueue& queue) {
   TGameWorld& game = *GameWorld();
   bool gameOver = false;
+  TurnOver_ = false;
   for (int32_t i = 0; i < queue.Count(); ++i) {
     const TCommand& command = queue[i];
     switch (command.Code) {
       case game_command::TurnOver:
-        Commands->Post(rc_command::TurnStart, 0, 0, 0);
+        TurnOver_ = true;
         break;
       case game_command::Points:
         if (const auto position = World->TempStore.TakeValue<TVector3>(command.Args[0]); position && Hud)
@@ -117,7 +119,7 @@ void TRCApp::AddGameMessage(size_t index, std::initializer_list<std::string> nam
   if (Hud && index < MessageTexts.size()) Hud->AddGameMessage(MessageTexts[index], std::span(names.begin(), names.size()));
 }
 
-void TRCApp::TurnStart() {
+void TRCApp::StartTurn() {
   TGameWorld& game = *GameWorld();
   game.NextTurn();
   TTank* tank = game.CurrentTank;
@@ -159,6 +161,7 @@ void TRCApp::ProcessGameCommands() {
     game.CurrentTank->BarrelTurn = 0;
     game.CurrentTank->PowerChange = 0;
   }
+  if (std::exchange(TurnOver_, false)) StartTurn();
   for (int32_t i = 0; i < Commands->Count(); ++i) {
     TTank* tank = game.CurrentTank;
     switch ((*Commands)[i].Code) {
@@ -176,9 +179,6 @@ void TRCApp::ProcessGameCommands() {
         if (tank && tank->Controller == tank_controller::Human && !tank->Fired && !IsDragging() && !MouseOverGUI &&
             !MouseDragGUI)
           if (Hud) Hud->AimByClick(Controller->MousePos.X, Controller->MousePos.Y);
-        break;
-      case rc_command::TurnStart:
-        TurnStart();
         break;
       case rc_command::PreviousWeapon:
       case rc_command::NextWeapon:
