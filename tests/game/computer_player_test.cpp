@@ -62,6 +62,31 @@ TEST_F(ComputerPlayer, ASolvedShotLandsOnItsTargetWithinTheIntegrationErrorWithO
   }
 }
 
+TEST_F(ComputerPlayer, ABombShellIsSolvedToSplitAboveItsTargetWithOrWithoutWind) {
+  // Its load falls from the top of its arc: that top, not a landing, goes over the target.
+  std::vector<std::unique_ptr<TItem>> ammo;
+  auto bomb = MakeShell<TBombShell>(World, "Bomb shell");
+  bomb->Initialize();
+  ammo.push_back(std::move(bomb));
+  InstallGun(std::move(ammo));
+  TTank* tank = Player(-3000, true);
+  tank->Controller = tank_controller::Human;  // aimed by hand here
+  const TVector3 target{2500, tank->Position.Y, 0};
+  for (const float wind : {0.0f, 0.3f, -0.3f}) {
+    World.Wind = wind;
+    tank->AimAngle = kPi / 4;
+    tank->Fired = false;
+    ASSERT_TRUE(tank->AimAt(target)) << wind;
+    tank->Fire();
+    float split = NAN;
+    for (int32_t tick = 0; tick < 1000 && World.Shells->ChildCount() > 0; ++tick) {
+      split = World.Shells->Child(0)->Position.X;
+      World.Tick();
+    }
+    EXPECT_NEAR(split, target.X, 2.0f * float(tank->TargetPower)) << wind;
+  }
+}
+
 TEST_F(ComputerPlayer, ATargetAboveTheLineOfFireIsSolvedAt75Degrees) {
   InstallGun();
   TTank* tank = Player(-3000);
