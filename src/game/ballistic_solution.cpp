@@ -130,9 +130,13 @@ bool TTank::SolveShot(const TVector3& Point, float NegGravity, float FrameAngle)
     const float rise = kind == ammo_kind::HomingMissile ? VisibilityRange(*CurrentAmmo) * CellSize(World) / 2 : 0;
     const float angle = std::atan2(worldPoint.Y + rise - pivot.Y, worldPoint.X - pivot.X);
     bool clear = inBarrelRange(angle);
-    if (clear && kind == ammo_kind::Laser) {
+    if (clear) {
       const TVector3 way{std::cos(angle), std::sin(angle), 0};
-      clear = Target && TraceBeam(*World, VectorAdd(pivot, VectorScale(way, length)), way, this).Tank == Target;
+      const TBeamEnd end = TraceBeam(*World, VectorAdd(pivot, VectorScale(way, length)), way, this);
+      // A homing missile's straight climb must not meet the ground on the
+      // shooter's half of the way, where its blast would come back on it.
+      clear = kind == ammo_kind::Laser ? Target && end.Tank == Target
+                                       : !end.Ends || end.Tank || end.Length > std::fabs(worldPoint.X - pivot.X) / 2;
     }
     AimStatus = clear ? aim_status::Solved : aim_status::CannotAim;
     if (clear) TargetPower = Power;
@@ -150,7 +154,15 @@ bool TTank::SolveShot(const TVector3& Point, float NegGravity, float FrameAngle)
                : 0;
     const float angle = AimAngle;
     const TVector3 start = VectorAdd(pivot, {std::cos(angle) * length, std::sin(angle) * length, 0});
-    const float speed = DropSpeed(start, angle, boost, worldPoint.X, gravity, game ? game->Wind : 0, halfRelease);
+    const float wind = game ? game->Wind : 0;
+    float speed = DropSpeed(start, angle, boost, worldPoint.X, gravity, wind, halfRelease);
+    // Bombs fall on with the wind, which carries them Wind x height / gravity
+    // along X on the way down from the top: the top goes that much upwind.
+    for (int32_t pass = 0; pass < 2 && !napalm && speed > 0; ++pass) {
+      const float rise = speed * std::sin(angle);
+      const float height = std::max(start.Y + rise * rise / (2 * gravity) - worldPoint.Y, 0.0f);
+      speed = DropSpeed(start, angle, boost, worldPoint.X - wind * height / gravity, gravity, wind, halfRelease);
+    }
     // The top of the arc must be above the point for the load to come down on it.
     const float lift = speed * std::sin(angle);
     const float top = start.Y + std::sin(angle) * boost + lift * lift / (2 * gravity);
