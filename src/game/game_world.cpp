@@ -296,7 +296,9 @@ void TGameWorld::CheckGameOver() {
     EndCounter = 0;
   }
   if (!WinnerPosted) {
-    PostItems(game_command::Winner, CurrentTank ? CurrentTank : Tanks.empty() ? nullptr : Tanks.front());
+    // When the last tanks go down together, the last of them to go held out longest.
+    TItem* lastRetired = RetiredTanks.empty() ? nullptr : RetiredTanks.back().get();
+    PostItems(game_command::Winner, CurrentTank ? CurrentTank : Tanks.empty() ? lastRetired : Tanks.front());
     WinnerPosted = true;
   }
 }
