@@ -16,7 +16,7 @@ struct TSoundPlacement {
 // camera: X right, Y up, Z ahead): full level up to kSoundNear from the
 // camera and falling with the distance beyond, never below kSoundFloor; to
 // the side by its direction across the view.
-inline constexpr float kSoundNear = 6000;
-inline constexpr float kSoundFloor = 0.25f;
+inline constexpr float kSoundNear = 20000;
+inline constexpr float kSoundFloor = 0.5f;
 inline constexpr int32_t kSoundFullSide = 2000;  // the pan of a sound straight to one side
 TSoundPlacement PlaceSound(const TMatrix4& View, const TVector3& Where);
