@@ -9,6 +9,7 @@
 
 #include "game/game_ammo.h"
 #include "game/game_world.h"
+#include "game/laser.h"
 #include "game/shells.h"
 #include "game/tank.h"
 #include "game/weapon.h"
@@ -26,6 +27,7 @@ constexpr float kUsePenalty = 40;
 constexpr float kRecovery = 10;  // per planned turn, back towards 0
 constexpr float kLowestPreference = -100;
 constexpr int32_t kWeakHitPoints = 100;
+constexpr float kSelfHarmPenalty = 400;  // below every candidate that spares the shooter
 
 // Randomness by level (easy, medium, hard).
 struct TLevel {
@@ -43,6 +45,9 @@ constexpr int32_t kWeakTargetAmmo[] = {5, 14, 6, 17, 18};
 constexpr int32_t kKillShotAmmo[] = {10, 15, 11, 7};
 constexpr int32_t kDominantAmmo[] = {2, 12};
 constexpr int32_t kWeakSelfAmmo[] = {16, 8, 13};
+// The lasers: worth a try at any target, since they are only fired with a
+// clear line to its hull (and found useless at once otherwise).
+constexpr int32_t kLaserAmmo[] = {11, 14, 12};
 
 struct TCandidate {
   float Score;
@@ -54,7 +59,8 @@ float BaseScore(TCandidateKind Kind, float Preference, float Closeness) {
   switch (Kind) {
     case ckKillShot: return Preference + 130 + 40 * Closeness;
     case ckDominant: return Preference + 80 + 40 * (1 - Closeness);
-    case ckWeakSelf: return Preference + 30 + 40 * Closeness;
+    // A weak tank's strongest means, tried before the general kinds.
+    case ckWeakSelf: return Preference + 110 + 40 * Closeness;
     default: return Preference + 100 + 40 * Closeness;
   }
 }
@@ -83,6 +89,7 @@ class TCandidateList {
       const float closeness =
           farthest - nearest >= 1 ? 1 - (std::fabs(ownX - target->Position.X) - nearest) / (farthest - nearest) : 0;
       for (int32_t ammo : kGeneralAmmo) Score(*target, ammo, ckGeneral, closeness);
+      for (int32_t ammo : kLaserAmmo) Score(*target, ammo, ckGeneral, closeness);
       if (target->Health < kWeakHitPoints)
         for (int32_t ammo : kWeakTargetAmmo) Score(*target, ammo, ckWeakTarget, closeness);
       for (int32_t ammo : kKillShotAmmo) {
@@ -115,9 +122,19 @@ class TCandidateList {
     return owned && owned->Count(slot) > 0;
   }
 
+  // Whether the ammunition's blast (its load's spread too) may reach the
+  // shooter when it comes down on the target.
+  bool HurtsShooter(const TTank& Target, int32_t Ammo) const {
+    const TACAmmo* kind = Game.GetAmmo(Ammo);
+    if (!kind) return false;
+    const float spread = kind->SubshellsPerShoot > 0 || kind->AmmoKind == ammo_kind::BombShell ? 2.0f : 1.25f;
+    return std::fabs(Target.Position.X - Self.Position.X) < spread * float(kind->ExplosiveDamageRadius);
+  }
+
   void Score(TTank& Target, int32_t Ammo, TCandidateKind Kind, float Closeness) {
     if (!HasProjectiles(Ammo)) return;
     float score = BaseScore(Kind, Self.AmmoPreference[size_t(Ammo)], Closeness);
+    if (HurtsShooter(Target, Ammo)) score -= kSelfHarmPenalty;  // tried only when nothing else will do
     if (Target.LastHitCycle >= Game.TurnCycle - 1 && Target.LastHitTank == &Self) score += 50;  // revenge
     score += Self.World->RandomSigned(LevelOf(Self).ScoreNoise);
     // After every better candidate and before equal ones: of equals, the later is tried first.
@@ -192,7 +209,9 @@ void TTank::PlanTurn() {
       AimAngle = AimAngle < kPi / 2 ? kPi / 4 : 3 * kPi / 4;
       AimError = LevelOf(*this).AimError;
     }
-    if (AimAt(Target->Position)) {
+    // A laser's beam must meet the hull; the others land where the target stands.
+    const bool laser = CurrentAmmo && CurrentAmmo->AmmoKind == ammo_kind::Laser;
+    if (AimAt(laser ? HullCentre(*Target) : Target->Position)) {
       taken = true;
       break;
     }

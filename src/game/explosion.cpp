@@ -78,7 +78,7 @@ void TExplosion::ThrowDebris() {
 
 bool TExplosion::Process() {
   if (Age() == SmokeDelay) {
-    if (TGameWorld* game = GameWorldOf(World)) game->PlaySound(SoundName);
+    if (TGameWorld* game = GameWorldOf(World)) game->PlaySound(SoundName, GetWorldPosition());
     ThrowDebris();
   }
   return TFXExplosion::Process();

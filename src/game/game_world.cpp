@@ -10,8 +10,10 @@
 #include "engine/actors/actor.h"
 #include "engine/audio/audio_manager.h"
 #include "engine/fx/particle_system.h"
+#include "engine/render/renderer.h"
 #include "game/game_ammo.h"
 #include "game/game_commands.h"
+#include "game/sound_placement.h"
 #include "game/tank.h"
 #include "game/weapon.h"
 
@@ -294,7 +296,9 @@ void TGameWorld::CheckGameOver() {
     EndCounter = 0;
   }
   if (!WinnerPosted) {
-    PostItems(game_command::Winner, CurrentTank ? CurrentTank : Tanks.empty() ? nullptr : Tanks.front());
+    // When the last tanks go down together, the last of them to go held out longest.
+    TItem* lastRetired = RetiredTanks.empty() ? nullptr : RetiredTanks.back().get();
+    PostItems(game_command::Winner, CurrentTank ? CurrentTank : Tanks.empty() ? lastRetired : Tanks.front());
     WinnerPosted = true;
   }
 }
@@ -333,5 +337,29 @@ void TGameWorld::ShowMessage(const std::string&, uint32_t) {}
 
 void TGameWorld::PlaySound(std::string_view Name) {
   if (Audio)
-    if (TSound* sound = Audio->FindSound(Name)) sound->Play();
+    if (TSound* sound = Audio->FindSound(Name)) Audio->PlaySoundPlaced(sound, 1, 0);
+}
+
+void TGameWorld::PlaySound(std::string_view Name, const TVector3& Where) {
+  if (!Audio) return;
+  TSound* sound = Audio->FindSound(Name);
+  if (!sound) return;
+  const TSoundPlacement placement = Renderer ? PlaceSound(Renderer->ViewMatrix, Where) : TSoundPlacement{};
+  Audio->PlaySoundPlaced(sound, placement.Gain, placement.Pan);
+}
+
+bool TGameWorld::OutOfPlay(const TVector3& Position, const TVector3& Velocity, float Reach) const {
+  if (Tanks.empty()) return false;
+  float west = Tanks.front()->Position.X, east = west;
+  for (const TTank* tank : Tanks) {
+    west = std::min(west, tank->Position.X);
+    east = std::max(east, tank->Position.X);
+  }
+  return (Position.X > east + Reach && Velocity.X >= 0) || (Position.X < west - Reach && Velocity.X <= 0);
+}
+
+void TGameWorld::PlayFireSound(const TVector3& Where) {
+  if (TickCount - LastFireSound < kFireSoundTicks) return;
+  LastFireSound = TickCount;
+  PlaySound("NapalmBurn", Where);
 }

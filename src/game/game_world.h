@@ -105,8 +105,19 @@ class TGameWorld : public TWorld {
   // group, drifting with the wind, and posts the camera shake; null when
   // the group has no such effect.
   TItem* SpawnExplosion(std::string_view Name, const TVector3& Position);
-  // Plays the named sound when there is an audio manager that has it.
+  // Whether a projectile at Position moving with Velocity can no longer come
+  // down within Reach of any tank: it is farther than Reach beyond every tank
+  // along X and flies on away from them. False without tanks.
+  bool OutOfPlay(const TVector3& Position, const TVector3& Velocity, float Reach) const;
+  // Plays the named sound when there is an audio manager that has it:
+  // centred at its own level, or placed by where it happens relative to the
+  // camera (PlaceSound) when there is a renderer.
   void PlaySound(std::string_view Name);
+  void PlaySound(std::string_view Name, const TVector3& Where);
+  // The sound of fire (napalm, a burning tree) at Where; the world plays it
+  // at most once every kFireSoundTicks, so that many fires make one sound.
+  void PlayFireSound(const TVector3& Where);
+  static constexpr int32_t kFireSoundTicks = 70;
   // Message hook: a host may show what the game world reports.
   virtual void ShowMessage(const std::string& Text, uint32_t Colour);
 
@@ -117,6 +128,7 @@ class TGameWorld : public TWorld {
   TTank* CurrentTank = nullptr;
   int32_t CurrentIndex = -1;
   int32_t TurnCycle = 1;
+  int32_t LastFireSound = INT32_MIN / 2;  // tick count of the last fire sound
   float Wind = 0;                             // acceleration along X, -4 .. 4
   std::unique_ptr<TItem> ExplosionTemplates;  // explosion effects by name
   TItem* Traces = nullptr;                    // groups in the scene: live traces and ammunition

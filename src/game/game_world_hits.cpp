@@ -73,7 +73,7 @@ TACAmmo* TGameWorld::SpawnAmmo(TItem& Template, const TVector3& Position, TTank*
   ammo->Flags |= item_flag::Visible | item_flag::Processed;
   AddToShells(std::move(clone));
   if (Tank) ++Tank->ShellsInFlight;
-  PlaySound(ammo->SoundName);
+  PlaySound(ammo->SoundName, Position);
   return ammo;
 }
 
@@ -143,7 +143,7 @@ void TGameWorld::ApplyHit(TACAmmo& Ammo, TItem* HitObject) {
 
   if (auto* target = dynamic_cast<TTank*>(HitObject)) {
     firstHit = target;
-    PlaySound("TankHit");
+    PlaySound("TankHit", target->Position);
     if (Ammo.Damage >= target->Health && !target->Dead) countKill(*target);
     target->SetHealth(target->Health - Ammo.Damage);
     points += useDifficulty * distance / kDistancePerPoint;

@@ -120,6 +120,10 @@ bool TSimpleMissile::Process() {
   SetOrientation(Orientation);
   SetPosition(Position);
   if (Trace) Trace->Track(VectorAdd(Position, VectorScale(Velocity, kTraceLead)), {0, 0, 0});
+  // Past its boost and flying away from every tank, it can no longer matter: it blows up now.
+  const TGameWorld* game = GameWorldOf(World);
+  if (!Exploded && BoostTicks < 0 && game && game->OutOfPlay(Position, Velocity, float(ExplosiveDamageRadius)))
+    PostHit(nullptr);
   return result;
 }
 
@@ -201,6 +205,12 @@ bool THomingMissile::Process() {
     SetPosition(VectorAdd(Position, Velocity));
     if (Trace) Trace->Track(Position, VectorScale(nose, kHomingTraceSpeed * Speed));
   }
+  // Past its straight flight with nothing in sight, flying away from every
+  // tank, it would only cross the sky until its life ends: it blows up now.
+  const TGameWorld* game = GameWorldOf(World);
+  if (!Exploded && BoostTicks < 1 && !HomingTarget && game &&
+      game->OutOfPlay(Position, Velocity, float(ExplosiveDamageRadius)))
+    PostHit(nullptr);
   return result;
 }
 

@@ -151,6 +151,7 @@ bool TNapalm::Process() {
     LastScorchTick = World->TickCount;
     ++ScorchCount;
   }
+  if (TGameWorld* game = GameWorldOf(World)) game->PlayFireSound(Position);
   DealDamage();
   return result;
 }

@@ -34,6 +34,12 @@ void TPlasmaShell::GetProperties(TProperties& List) const {
 bool TPlasmaShell::Process() {
   const bool result = TShell::Process();
   if (HitFlags & ammo_hit::Item) PostHit(HitObject);
+  // Bounced away from every tank, it can no longer matter: it blows up now.
+  const TGameWorld* game = GameWorldOf(World);
+  if (Bounces > 0 && game && game->OutOfPlay(Position, Velocity, float(ExplosiveDamageRadius))) {
+    PostHit(nullptr);
+    return result;
+  }
   if (!(HitFlags & ammo_hit::Ground)) return result;
   const TLandscape* ground = MappedLandscape(World);
   if (Bounces >= MaxBounces || !ground) {
@@ -45,7 +51,7 @@ bool TPlasmaShell::Process() {
   normal.Z = 0;
   normal = VectorSqrLength(normal) > 0 ? VectorSetLength(normal, 1) : TVector3{0, 1, 0};
   Velocity = VectorScale(VectorReflect(Velocity, normal), Elasticity);
-  if (TGameWorld* game = GameWorldOf(World)) game->PlaySound("PlasmaHit");
+  if (TGameWorld* game = GameWorldOf(World)) game->PlaySound("PlasmaHit", Position);
   ++Bounces;
   CountDistance = false;
   // A bounce too weak to lift it off the ground would only sink it back: it explodes there.

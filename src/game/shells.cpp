@@ -102,7 +102,7 @@ void TBombShell::GetProperties(TProperties& List) const {
 bool TBombShell::Process() {
   const bool result = TShell::Process();
   if (Exploded || Velocity.Y >= 0) return result;
-  if (TGameWorld* game = GameWorldOf(World)) game->PlaySound("BombFall");
+  if (TGameWorld* game = GameWorldOf(World)) game->PlaySound("BombFall", Position);
   for (int32_t i = 0; i < BombsCount; ++i) {
     const float a = World->Random(2 * kPi);
     if (!SpawnChild({std::cos(a), 0, kSidewaysShare * std::sin(a)})) break;  // a damaged count stops there

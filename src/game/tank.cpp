@@ -159,7 +159,7 @@ void TTank::SetHealth(int32_t H) {
   }
   TGameWorld* game = GameWorld();
   if (game) {
-    game->PlaySound("Tank explosion");
+    game->PlaySound("Tank explosion", Position);
     game->RetireTank(*this);
     game->SpawnExplosion("BigExp", Position);
   }

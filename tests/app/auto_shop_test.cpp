@@ -2,6 +2,8 @@
 // of computer player buys, and the shop's visibility and price rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "basics/json.h"
 #include "game/app/auto_shop.h"
 #include "game/app/player_ammo.h"
@@ -55,6 +57,30 @@ TEST_F(AutoShopTest, AHardPlayerBuysDominantAmmunitionAndAMediumOneNever) {
     EXPECT_GE(hard.Money, 0);
     EXPECT_GE(medium.Money, 0);
     EXPECT_LT(hard.Money, 5000);
+  }
+}
+
+TEST_F(AutoShopTest, EveryGroupIsFilledUpToItsShareAndTheRestOfTheMoneyIsKept) {
+  // A rich player with nothing left: each group is bought back to about its
+  // goal, no group takes the whole purse.
+  int32_t dearest = 0;
+  for (int32_t index = 0; const TACAmmo* ammo = World.GetAmmo(index); ++index) dearest = std::max(dearest, ammo->Price);
+  for (int32_t kind : {tank_controller::Easy, tank_controller::Hard}) {
+    TPlayer player = Shopper(kind);
+    player.Money = 100000;
+    for (int32_t index = 0; World.GetAmmo(index); ++index) *PlayerAmmoCount(player, World, index) = 0;
+    AIShop(player, World);
+    int64_t spent = 0;
+    for (uint32_t bit = 0; bit < 6; ++bit) {
+      const int64_t value = InventoryValue(player, World, 1u << bit);
+      EXPECT_LE(value, 2000 + dearest) << "group " << bit;
+      spent += value;
+    }
+    EXPECT_GT(InventoryValue(player, World, 1), 0);
+    EXPECT_GT(InventoryValue(player, World, 2), 0);
+    EXPECT_GT(InventoryValue(player, World, 32), 0);
+    EXPECT_EQ(player.Money, 100000 - spent);
+    EXPECT_GT(player.Money, 90000);
   }
 }
 

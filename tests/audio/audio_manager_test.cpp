@@ -72,7 +72,24 @@ TEST_F(AudioManager, NewSoundTakesTheResourceFormatAndPlays) {
   boom->Looping = 1;
   EXPECT_TRUE(manager->PlaySound(boom, true));
   EXPECT_THAT(CallsOf(*boom),
-              ElementsAre("SetPlayPosition 0", "SetFrequency 22050", "SetVolume 0", "Play looping"));
+              ElementsAre("SetPlayPosition 0", "SetFrequency 22050", "SetVolume 0", "SetPan 0", "Play looping"));
+}
+
+TEST_F(AudioManager, APlacedSoundPlaysFromTheStartWithItsPanAndItsListLevelTimesTheGain) {
+  auto manager = MakeManager();
+  manager->AddSound(manager->CreateSound("Boom", "BOOM"));
+  TSound* boom = manager->FindSound("Boom");
+  boom->ListVolume = 0.5f;
+  EXPECT_EQ(manager->PlaySoundPlaced(boom, 0.5f, -1500), 1);
+  EXPECT_FLOAT_EQ(boom->Volume, 0.25f);
+  EXPECT_EQ(boom->ListVolume, 0.5f) << "the list level stays for the next start";
+  Ticks += 100;
+  EXPECT_EQ(manager->PlaySoundPlaced(boom, 1, 20000), 1);  // a pan beyond one side is that side
+  EXPECT_THAT(CallsOf(*boom), ElementsAre("SetPlayPosition 0", "SetFrequency 22050",
+                                          "SetVolume " + std::to_string(VolumeToAttenuation(SoundLevel(0.25f, 1))),
+                                          "SetPan -1500", "Play once", "SetPlayPosition 0", "SetFrequency 22050",
+                                          "SetVolume " + std::to_string(VolumeToAttenuation(SoundLevel(0.5f, 1))),
+                                          "SetPan 10000", "Play once"));
 }
 
 TEST_F(AudioManager, SoundDoesNotRestartWithinItsMinimumInterval) {
@@ -84,8 +101,8 @@ TEST_F(AudioManager, SoundDoesNotRestartWithinItsMinimumInterval) {
   EXPECT_FALSE(manager->PlaySound(boom, false));
   Ticks += 1;
   EXPECT_TRUE(manager->PlaySound(boom, false));
-  EXPECT_THAT(CallsOf(*boom), ElementsAre("SetFrequency 22050", "SetVolume 0", "Play once",
-                                          "SetFrequency 22050", "SetVolume 0", "Play once"));
+  EXPECT_THAT(CallsOf(*boom), ElementsAre("SetFrequency 22050", "SetVolume 0", "SetPan 0", "Play once",
+                                          "SetFrequency 22050", "SetVolume 0", "SetPan 0", "Play once"));
   // Across the wrap of the tick counter.
   Ticks = 0xFFFFFFF0u;
   EXPECT_TRUE(manager->PlaySound(boom, false));

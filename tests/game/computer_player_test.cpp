@@ -62,6 +62,35 @@ TEST_F(ComputerPlayer, ASolvedShotLandsOnItsTargetWithinTheIntegrationErrorWithO
   }
 }
 
+TEST_F(ComputerPlayer, ABombShellIsSolvedForItsBombToComeDownOnTheTargetWithOrWithoutWind) {
+  // Its load falls from the top of its arc, on with the wind: that top, not
+  // a landing of the shell itself, is placed for the bomb to meet the target.
+  std::vector<std::unique_ptr<TItem>> ammo;
+  auto shell = MakeShell<TBombShell>(World, "Bomb shell");
+  shell->BombsCount = 1;  // one bomb, let go without a push
+  shell->AddChild(MakeShell(World, "Bomb"));
+  shell->Initialize();
+  ammo.push_back(std::move(shell));
+  InstallGun(std::move(ammo));
+  TTank* tank = Player(-3000, true);
+  tank->Controller = tank_controller::Human;  // aimed by hand here
+  const TVector3 target{2500, tank->Position.Y, 0};
+  for (const float wind : {0.0f, 0.1f, -0.1f}) {
+    World.Wind = wind;
+    tank->AimAngle = kPi / 4;
+    tank->Fired = false;
+    ASSERT_TRUE(tank->AimAt(target)) << wind;
+    tank->Fire();
+    float landing = NAN;  // the last place of the last thing in flight: the bomb where it hits
+    for (int32_t tick = 0; tick < 1000 && World.Shells->ChildCount() > 0; ++tick) {
+      landing = World.Shells->Child(World.Shells->ChildCount() - 1)->Position.X;
+      World.Tick();
+    }
+    // Within a tick of flight, and of the shot's scatter of up to a degree.
+    EXPECT_NEAR(landing, target.X, 1.5f * float(tank->TargetPower)) << wind;
+  }
+}
+
 TEST_F(ComputerPlayer, ATargetAboveTheLineOfFireIsSolvedAt75Degrees) {
   InstallGun();
   TTank* tank = Player(-3000);

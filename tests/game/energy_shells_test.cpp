@@ -109,6 +109,48 @@ TEST_F(EnergyShells, ALaserFollowsItsLineUntilTheGroundRisesAboveIt) {
   EXPECT_EQ(gun.Count(1), 10 - 4);
 }
 
+TEST_F(EnergyShells, ALaserEndsOnAHullInItsWayAndPassesOverTheOthers) {
+  TTank* tank = LaserTank();
+  TTank* other = AddTank(1500);
+  ASSERT_TRUE(Settle(*other));
+  TWeapon& gun = *tank->SelectedWeapon();
+  const TVector3 muzzle = tank->GetMuzzlePoint();
+  // The other hull spans X 1440 .. 1560 and the 60 units above the ground.
+  enum TEnd { kHull, kNone, kGroundBefore };
+  const struct {
+    TVector3 AimedAt;
+    TEnd End;
+  } cases[] = {{{1500, kGround + 30, 0}, kHull}, {{1500, kGround + 200, 0}, kNone}, {{1000, kGround, 0}, kGroundBefore}};
+  for (const auto& c : cases) {
+    const TVector3 direction = VectorSetLength(VectorSub(c.AimedAt, muzzle), 1);
+    tank->LastImpact = {0, kNoImpactY, 0};
+    const int32_t health = other->Health;
+    gun.Fire(1, muzzle, direction, 50, true);
+    World.Tick();
+    EXPECT_EQ(World.Shells->ChildCount(), 0) << c.AimedAt.Y;
+    const float beam = dynamic_cast<T3DLine*>(tank->Beams[0])->Delta.X;
+    switch (c.End) {
+      case kHull: {
+        // A direct hit on the hull's near side, the beam cut there.
+        EXPECT_EQ(other->Health, health - 50);
+        const float across = 1440 - muzzle.X;
+        EXPECT_NEAR(beam, across / direction.X, 1);
+        break;
+      }
+      case kNone:
+        EXPECT_EQ(other->Health, health);
+        EXPECT_EQ(tank->LastImpact.Y, kNoImpactY);
+        EXPECT_EQ(beam, 20000);
+        break;
+      case kGroundBefore:
+        EXPECT_EQ(other->Health, health);
+        ASSERT_NE(tank->LastImpact.Y, kNoImpactY);
+        EXPECT_LT(tank->LastImpact.X, 1440);
+        break;
+    }
+  }
+}
+
 TEST_F(EnergyShells, ANewLaserShotReplacesTheBeamAndAnExpiredBeamIsRemovedOnce) {
   TTank* tank = LaserTank();
   TWeapon& gun = *tank->SelectedWeapon();

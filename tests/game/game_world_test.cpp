@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <limits>
 
 #include "basics/run_counters.h"
@@ -85,6 +87,25 @@ TEST_F(GameWorldTurns, WithOneTankLeftTheWinnerComesAtOnceAndGameOverAfter240Tic
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].Code, game_command::GameOver);
   EXPECT_EQ(ItemArg(posted[0], 0), nullptr);  // no current tank
+}
+
+TEST_F(GameWorldTurns, WhenTheLastTanksGoDownTogetherTheLastOfThemToGoWins) {
+  InstallGun();
+  TTank* first = AddTank(-1000);
+  TTank* second = AddTank(1000);
+  ASSERT_TRUE(Settle(*first));
+  ASSERT_TRUE(Settle(*second));
+  TakeNotifications();
+  first->SetHealth(0);
+  second->SetHealth(0);
+  World.Tick();
+  EXPECT_TRUE(World.Tanks.empty());
+  const auto posted = TakeNotifications();
+  ASSERT_EQ(CountOf(posted, game_command::Winner), 1);
+  const auto winner = std::find_if(posted.begin(), posted.end(),
+                                   [](const auto& command) { return command.Code == game_command::Winner; });
+  const TItem* won = ItemArg(*winner, 0);
+  EXPECT_TRUE(won == first || won == second);
 }
 
 TEST_F(GameWorldTurns, AStartedGameCountsAsFinishedOnceHoweverOftenGameOverIsPosted) {

@@ -43,6 +43,7 @@ TEST_F(Missiles, AMissileBoostsOneStepATickAndFliesOnFromExactlyItsLaunchPoint) 
   ammo->MissileLifeTime = 1000;
   ammo->AffectedByGlobalForce = true;
   TTank* tank = Launcher(std::move(ammo));
+  EXPECT_TRUE(Settle(*AddTank(4000)));  // a tank ahead keeps the missile in play
   TWeapon& launcher = *tank->SelectedWeapon();
   launcher.Fire(0, tank->GetMuzzlePoint(), {1, 0, 0}, 800, true);
   auto& missile = dynamic_cast<TSimpleMissile&>(*launcher.LastLaunched);
@@ -106,6 +107,7 @@ TEST_F(Missiles, AHomingMissileFliesStraightFor90TicksAndThenTurnsOnlyTowardsAno
     ammo->EnginePower = 1;
     ammo->StartSpeed = 5;
     ammo->VisibilityRange = 100;  // cells: every tank of the map is in sight
+    ammo->ExplosiveDamageRadius = 5000;  // within reach of the tanks all the way
     TTank* tank = Launcher(std::move(ammo));
     if (c.OtherTank) EXPECT_TRUE(Settle(*AddTank(3000)));
     TWeapon& launcher = *tank->SelectedWeapon();
@@ -124,6 +126,31 @@ TEST_F(Missiles, AHomingMissileFliesStraightFor90TicksAndThenTurnsOnlyTowardsAno
     EXPECT_GT(missile.Distance, 1000);
     World.Shells->Children.clear();
   }
+}
+
+TEST_F(Missiles, AHomingMissileWithNothingInSightFlyingAwayFromEveryTankBlowsUp) {
+  auto ammo = MakeShell<THomingMissile>(World, "Homing");
+  ammo->MissileLifeTime = 1000;
+  ammo->MissileMass = 1;
+  ammo->EnginePower = 1;
+  ammo->StartSpeed = 5;
+  ammo->VisibilityRange = 0;
+  TTank* tank = Launcher(std::move(ammo));
+  TWeapon& launcher = *tank->SelectedWeapon();
+  launcher.Fire(0, tank->GetMuzzlePoint(), {1, 0, 0}, 800, true);
+  const TACAmmo& missile = *launcher.LastLaunched;
+  int32_t ticks = 0;
+  TVector3 last = missile.Position;
+  while (World.Shells->ChildCount() > 0 && ++ticks < 1000) {
+    last = missile.Position;
+    World.Tick();
+  }
+  // Beyond its blast's reach (400) from the tank when its straight flight of
+  // 90 ticks ends: it blows up then, inside the world, instead of flying on
+  // for 900 more ticks.
+  EXPECT_GE(ticks, 90);
+  EXPECT_LE(ticks, 92);
+  EXPECT_GT(last.X, tank->Position.X + 400);
 }
 
 // A napalm missile with a "Napalm" blob holding its damage ammunition.

@@ -82,9 +82,20 @@ TEST_F(HeadlessGames, PlayersShopBeforeEachLevelWithTheMoneyTheyScored) {
     EXPECT_EQ(tank.Money, 5000 + tank.Score - spent);
     EXPECT_GE(tank.Money, 0);
   }
+  // What the players paid, by shop group, is what each kind cost them.
+  int64_t byGroup = 0, byKind = 0;
+  for (const TSimTankResult& tank : game.Tanks)
+    for (int64_t price : tank.Bought) byGroup += price;
+  for (const TSimAmmoTally& ammo : game.Ammo) byKind += ammo.Spent;
+  EXPECT_EQ(byKind, byGroup);
   const std::string line = GameJsonLine(game);
   TJsonValue value;
   ASSERT_TRUE(ParseJson(line, value, error)) << error;
+  const TJsonValue* spent = value.Find("spent");
+  ASSERT_TRUE(spent && spent->IsObject());
+  double spentSum = 0;
+  for (const auto& [name, price] : spent->Members()) spentSum += price.Number();
+  EXPECT_EQ(spentSum, double(byKind));
   const TJsonValue& first = value.Find("tanks")->Elements()[0];
   ASSERT_TRUE(first.Find("money") && first.Find("money")->IsNumber());
   ASSERT_TRUE(first.Find("bought") && first.Find("bought")->IsArray());
@@ -145,6 +156,8 @@ TEST_F(HeadlessGames, EachGameIsOneJsonLineAndTheSummaryAnother) {
     ASSERT_TRUE(tally.Find("shots") && tally.Find("hits")) << name;
     EXPECT_GT(tally.Find("shots")->Number(), 0) << name;
     EXPECT_LE(tally.Find("hits")->Number(), tally.Find("shots")->Number()) << name;
+    ASSERT_TRUE(tally.Find("self_hits")) << name;
+    EXPECT_LE(tally.Find("self_hits")->Number(), tally.Find("shots")->Number()) << name;
     ammoShots += tally.Find("shots")->Number();
     ammoHits += tally.Find("hits")->Number();
   }

@@ -68,16 +68,18 @@ TPixelImage SkyGradient(const TTextureRequest& R) {
 }
 
 // Tileable water: deep and shallow colours mixed by slow swells, with bright
-// crests where small ripples meet.
+// crests where small ripples meet. "swell" and "ripple" are their periods in
+// pixels; a swell as long as the tile keeps the repeats from showing as a grid.
 TPixelImage Water(const TTextureRequest& R) {
   const TRgba deep = RgbaFromWord(R.Source.Color("deep", 0xFF184E6E)), shallow = RgbaFromWord(R.Source.Color("shallow", 0xFF3C8CA0));
   const TRgba crest = RgbaFromWord(R.Source.Color("crest", 0xFFD8F0F0));
   const float alpha = R.Source.Number("alpha", 0.85f);
-  const TValueNoise swell = TileNoise(R.Seed, R.Width, 64), ripple = TileNoise(R.Seed + 1, R.Width, 16);
+  const int32_t swellPeriod = R.Source.Int("swell", 64), ripplePeriod = R.Source.Int("ripple", 16);
+  const TValueNoise swell = TileNoise(R.Seed, R.Width, swellPeriod), ripple = TileNoise(R.Seed + 1, R.Width, ripplePeriod);
   TCanvas canvas(R.Width, R.Height);
   canvas.Fill([&](float x, float y) {
-    const float s = swell.Fractal(x, y, 64, 3) * 0.5f + 0.5f;
-    const float ridge = 1 - std::abs(ripple.Fractal(x, y, 16, 3));
+    const float s = swell.Fractal(x, y, float(swellPeriod), 4) * 0.5f + 0.5f;
+    const float ridge = 1 - std::abs(ripple.Fractal(x, y, float(ripplePeriod), 3));
     TRgba c = Lerp(deep, shallow, s);
     c = Lerp(c, crest, std::pow(ridge, 12.0f) * 0.35f);
     return WithAlpha(c, alpha);

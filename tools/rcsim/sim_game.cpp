@@ -25,10 +25,12 @@ constexpr int32_t kStartMoney = 5000;  // as in the game
 
 using TSteadyClock = std::chrono::steady_clock;
 
-// What a tank did within the current turn.
+// What a tank's last firing turn did; hits still count for it until the
+// tank fires again (napalm burns on through the turns of others).
 struct TTurnTally {
   int32_t Shots = 0;
   int32_t DamagingHits = 0;
+  int32_t SelfHits = 0;  // hits that damaged the tank that fired
   int32_t Ammo = -1;  // global index of the ammunition fired
 };
 
@@ -48,27 +50,37 @@ class TSimTank : public TTank {
   }
   void Fire() override {
     const TGameWorld* game = GameWorld();
+    if (!FiredThisTurn) {
+      CloseShots();
+      FiredThisTurn = true;
+    }
     const int32_t before = game && game->Shells ? game->Shells->ChildCount() : 0;
     if (game) Turn.Ammo = game->GlobalAmmoIndex(WeaponIndex, AmmoIndex);
     TTank::Fire();
     if (game && game->Shells) Turn.Shots += game->Shells->ChildCount() - before;
   }
-  // The turn's hits are its damaging hits, at most one per projectile fired;
-  // they count for the ammunition fired in the turn.
-  void CloseTurn() {
-    const int32_t hits = std::min(Turn.Shots, Turn.DamagingHits);
+  // The turn is over; the hits of its shots may still come.
+  void EndTurn() { FiredThisTurn = false; }
+  // The last firing turn's hits, at most one of each kind per projectile
+  // fired, count for the ammunition it fired.
+  void CloseShots() {
+    const int32_t hits = std::min(Turn.Shots, Turn.DamagingHits), selfHits = std::min(Turn.Shots, Turn.SelfHits);
     Shots += Turn.Shots;
     Hits += hits;
     if (Ammo && Turn.Ammo >= 0 && Turn.Ammo < int32_t(Ammo->size())) {
-      (*Ammo)[size_t(Turn.Ammo)].Shots += Turn.Shots;
-      (*Ammo)[size_t(Turn.Ammo)].Hits += hits;
+      TSimAmmoTally& tally = (*Ammo)[size_t(Turn.Ammo)];
+      tally.Shots += Turn.Shots;
+      tally.Hits += hits;
+      tally.SelfHits += selfHits;
     }
     Turn = {};
+    FiredThisTurn = false;
   }
 
   std::vector<double>* PlanTimes = nullptr;  // not owned
   std::vector<TSimAmmoTally>* Ammo = nullptr;  // the game's tallies by ammunition; not owned
   TTurnTally Turn;
+  bool FiredThisTurn = false;
   int32_t Shots = 0, Hits = 0;
   int32_t DestroyedBy = -1;  // index of the tank whose shot destroyed it
 };
@@ -87,7 +99,8 @@ class TSimIsland : public TIslandLandcape {
   int32_t* Craters = nullptr;  // not owned
 };
 
-// A game world that notes the hits that damaged a tank other than the shooter.
+// A game world that notes the hits that damaged a tank other than the
+// shooter, and those that damaged the shooter.
 class TSimWorld : public TGameWorld {
  public:
   using TGameWorld::TGameWorld;
@@ -101,10 +114,12 @@ class TSimWorld : public TGameWorld {
     Before.clear();
     for (TTank* tank : Tanks)
       if (tank != shooter) Before.emplace_back(tank, tank->Health);
+    const int32_t shooterHealth = shooter->Health;
     TGameWorld::ApplyHit(Ammo, HitObject);
     // Destroyed tanks have left Tanks but are still alive.
     if (std::any_of(Before.begin(), Before.end(), [](const auto& entry) { return entry.first->Health < entry.second; }))
       ++shooter->Turn.DamagingHits;
+    if (shooter->Health < shooterHealth) ++shooter->Turn.SelfHits;
   }
 
  private:
@@ -242,9 +257,14 @@ void TSimGame::StartLevel() {
     TPlayer& player = Players[i];
     int64_t before[6];
     for (uint32_t bit = 0; bit < 6; ++bit) before[bit] = InventoryValue(player, world, 1u << bit);
+    std::vector<int32_t> counts(Result.Ammo.size());
+    for (size_t kind = 0; kind < counts.size(); ++kind) counts[kind] = AmmoCount(player, int32_t(kind));
     AIShop(player, world);
     for (uint32_t bit = 0; bit < 6; ++bit)
       Totals[i].Bought[bit] += std::max<int64_t>(0, InventoryValue(player, world, 1u << bit) - before[bit]);
+    for (size_t kind = 0; kind < counts.size(); ++kind)
+      if (const TACAmmo* ammo = world.GetAmmo(int32_t(kind)))
+        Result.Ammo[kind].Spent += int64_t(ammo->Price) * std::max(0, AmmoCount(player, int32_t(kind)) - counts[kind]);
     auto* tank = dynamic_cast<TSimTank*>(world.AddTank(0, Arena.Places[i]));
     if (!tank) continue;
     tank->Controller = player.Kind;
@@ -261,7 +281,7 @@ void TSimGame::EndLevel() {
   TSimWorld& world = *World_;
   for (size_t i = 0; i < Tanks.size(); ++i) {
     TSimTank& tank = *Tanks[i];
-    tank.CloseTurn();
+    tank.CloseShots();
     TSimTankResult& total = Totals[i];
     total.Score += tank.Score;
     total.Kills += tank.Kills;
@@ -299,7 +319,7 @@ bool TSimGame::Step() {
     const TCommand command = world.Notifications[i];
     switch (command.Code) {
       case game_command::TurnOver:
-        for (TSimTank* tank : Tanks) tank->CloseTurn();
+        for (TSimTank* tank : Tanks) tank->EndTurn();
         world.NextTurn();
         ++Result.Turns;
         break;
@@ -326,6 +346,11 @@ bool TSimGame::Step() {
   return !Over && Result.Ticks - LevelStartTick < Options.MaxTicks;
 }
 
+int32_t TSimGame::AmmoCount(const TPlayer& Player, int32_t Ammo) const {
+  const int32_t* count = PlayerAmmoCount(Player, *World_, Ammo);
+  return count ? std::max(0, *count) : 0;
+}
+
 int32_t TSimGame::TankIndex(const TItem* Tank) const {
   const auto found = std::find(Tanks.begin(), Tanks.end(), Tank);
   return Tank && found != Tanks.end() ? int32_t(found - Tanks.begin()) : -1;
@@ -335,7 +360,7 @@ TSimGameResult TSimGame::Finish() {
   Result.Timeout = !Over;
   for (size_t i = 0; i < Tanks.size(); ++i) {
     TSimTank& tank = *Tanks[i];
-    tank.CloseTurn();
+    tank.CloseShots();
     const TSimTankResult& before = Totals[i];
     Result.Tanks.push_back({tank.Controller, tank.Health, before.Score + tank.Score, before.Kills + tank.Kills,
                             before.Shots + tank.Shots, before.Hits + tank.Hits, tank.DestroyedBy,

@@ -22,10 +22,14 @@ class TSimTank;
 class TSimWorld;
 class TTank;
 
-// Projectiles of one ammunition kind launched and how many of them damaged another tank.
+// Projectiles of one ammunition kind launched, how many of them damaged
+// another tank and how many the tank that fired them, and the price the
+// players paid for the kind in the shop.
 struct TSimAmmoTally {
   int32_t Shots = 0;
   int32_t Hits = 0;
+  int32_t SelfHits = 0;
+  int64_t Spent = 0;
 };
 
 struct TSimTankResult {
@@ -112,6 +116,8 @@ class TSimGame {
   // ammunition, then removed with the shells in flight; the island made anew.
   void EndLevel();
 
+  // The player's count of the ammunition of that global index, 0 for none.
+  int32_t AmmoCount(const TPlayer& Player, int32_t Ammo) const;
   // The index of the tank among Tanks; -1 for none.
   int32_t TankIndex(const TItem* Tank) const;
 };

@@ -29,14 +29,27 @@ std::string Quoted(const std::string& Name) {
   return text;
 }
 
-// {NAME: {"shots": .., "hits": ..}, ..} of the kinds that were fired.
+// {NAME: {"shots": .., "hits": .., "self_hits": ..}, ..} of the kinds that were fired.
 std::string AmmoJson(const std::vector<std::string>& Names, const std::vector<TSimAmmoTally>& Ammo) {
   std::string json = "{";
   bool first = true;
   for (size_t i = 0; i < Names.size() && i < Ammo.size(); ++i) {
     if (Ammo[i].Shots == 0) continue;
     json += (first ? "" : ", ") + Quoted(Names[i]) + ": {\"shots\": " + std::to_string(Ammo[i].Shots) +
-            ", \"hits\": " + std::to_string(Ammo[i].Hits) + "}";
+            ", \"hits\": " + std::to_string(Ammo[i].Hits) + ", \"self_hits\": " + std::to_string(Ammo[i].SelfHits) +
+            "}";
+    first = false;
+  }
+  return json + "}";
+}
+
+// {NAME: price, ..} of the kinds the players bought.
+std::string SpentJson(const std::vector<std::string>& Names, const std::vector<TSimAmmoTally>& Ammo) {
+  std::string json = "{";
+  bool first = true;
+  for (size_t i = 0; i < Names.size() && i < Ammo.size(); ++i) {
+    if (Ammo[i].Spent == 0) continue;
+    json += (first ? "" : ", ") + Quoted(Names[i]) + ": " + std::to_string(Ammo[i].Spent);
     first = false;
   }
   return json + "}";
@@ -50,6 +63,15 @@ std::string BoughtJson(const std::array<int64_t, 6>& Bought) {
 }
 
 }  // namespace
+
+double UnfiredSpentShare(const std::vector<TSimAmmoTally>& Ammo) {
+  int64_t spent = 0, unfired = 0;
+  for (const TSimAmmoTally& ammo : Ammo) {
+    spent += ammo.Spent;
+    if (ammo.Shots == 0) unfired += ammo.Spent;
+  }
+  return spent > 0 ? double(unfired) / double(spent) : 0;
+}
 
 TSimSummary Summarize(const std::vector<TSimGameResult>& Games) {
   TSimSummary summary;
@@ -71,6 +93,8 @@ TSimSummary Summarize(const std::vector<TSimGameResult>& Games) {
     for (size_t i = 0; i < game.Ammo.size() && i < summary.Ammo.size(); ++i) {
       summary.Ammo[i].Shots += game.Ammo[i].Shots;
       summary.Ammo[i].Hits += game.Ammo[i].Hits;
+      summary.Ammo[i].SelfHits += game.Ammo[i].SelfHits;
+      summary.Ammo[i].Spent += game.Ammo[i].Spent;
     }
     summary.Levels += game.Levels;
     for (const TSimTankResult& tank : game.Tanks) {
@@ -106,7 +130,8 @@ std::string GameJsonLine(const TSimGameResult& Game) {
             (tank.DestroyedBy >= 0 ? std::to_string(tank.DestroyedBy) : "null") +
             ", \"money\": " + std::to_string(tank.Money) + ", \"bought\": " + BoughtJson(tank.Bought) + "}";
   }
-  return line + "], \"ammo\": " + AmmoJson(Game.AmmoNames, Game.Ammo) + "}";
+  return line + "], \"ammo\": " + AmmoJson(Game.AmmoNames, Game.Ammo) +
+         ", \"spent\": " + SpentJson(Game.AmmoNames, Game.Ammo) + "}";
 }
 
 std::string SummaryJsonLine(const TSimSummary& Summary) {
@@ -134,7 +159,9 @@ std::string SummaryJsonLine(const TSimSummary& Summary) {
     line += (first ? "\"" : ", \"") + std::string(kLevelNames[level]) + "\": " + BoughtJson(mean);
     first = false;
   }
-  return line + "}, \"ammo\": " + AmmoJson(Summary.AmmoNames, Summary.Ammo) + "}}";
+  return line + "}, \"ammo\": " + AmmoJson(Summary.AmmoNames, Summary.Ammo) +
+         ", \"spent\": " + SpentJson(Summary.AmmoNames, Summary.Ammo) +
+         ", \"unfired_spent_share\": " + Number(UnfiredSpentShare(Summary.Ammo), 4) + "}}";
 }
 
 std::string SummaryText(const TSimSummary& Summary) {
@@ -157,8 +184,12 @@ std::string SummaryText(const TSimSummary& Summary) {
       text += std::string(i ? ", " : " ") + groups[i] + " $" + std::to_string(Summary.Bought[level][i] / Summary.Players[level]);
     text += "\n";
   }
-  for (size_t i = 0; i < Summary.AmmoNames.size() && i < Summary.Ammo.size(); ++i)
-    text += "  " + std::to_string(i) + " " + Summary.AmmoNames[i] + ": " + std::to_string(Summary.Ammo[i].Hits) +
-            " hits of " + std::to_string(Summary.Ammo[i].Shots) + " shots\n";
+  for (size_t i = 0; i < Summary.AmmoNames.size() && i < Summary.Ammo.size(); ++i) {
+    const TSimAmmoTally& ammo = Summary.Ammo[i];
+    text += "  " + std::to_string(i) + " " + Summary.AmmoNames[i] + ": " + std::to_string(ammo.Hits) + " hits of " +
+            std::to_string(ammo.Shots) + " shots, " + std::to_string(ammo.SelfHits) + " on the shooter; $" +
+            std::to_string(ammo.Spent) + " bought\n";
+  }
+  text += Number(100 * UnfiredSpentShare(Summary.Ammo), 1) + " % of the money went to kinds never fired\n";
   return text;
 }

@@ -29,11 +29,15 @@ struct TSimSummary {
   std::vector<TSimAmmoTally> Ammo;
 };
 
+// The share of the money spent in the shop that went to kinds never fired; 0 when nothing was bought.
+double UnfiredSpentShare(const std::vector<TSimAmmoTally>& Ammo);
 TSimSummary Summarize(const std::vector<TSimGameResult>& Games);
 // {"game": .., "seed": .., "ticks": .., "turns": .., "winner": .., "timeout": .., "craters": ..,
-//  "cells_lowered": .., "tanks": [..], "ammo": {NAME: {"shots": .., "hits": ..}, ..}}
+//  "cells_lowered": .., "tanks": [..], "ammo": {NAME: {"shots": .., "hits": .., "self_hits": ..}, ..},
+//  "spent": {NAME: price bought, ..}}
 std::string GameJsonLine(const TSimGameResult& Game);
-// {"summary": {"games": .., "ticks_per_second": .., "plan_us_median": .., ..., "ammo": {..}}}
+// {"summary": {"games": .., "ticks_per_second": .., "plan_us_median": .., ..., "ammo": {..}, "spent": {..},
+//  "unfired_spent_share": ..}}
 std::string SummaryJsonLine(const TSimSummary& Summary);
 // A few lines: games, winners, speed, the hit rate by level and by ammunition.
 std::string SummaryText(const TSimSummary& Summary);

@@ -29,6 +29,7 @@ int TSound::Load(TDStream& stream) {
   Looping = record.Looping;
   Reserved1 = record.Reserved1;
   Volume = record.Volume;
+  ListVolume = record.Volume;
   Reserved2 = record.Reserved2;
   Frequency = record.Frequency;
   const TResourceManager* resources = Manager ? Manager->Resources() : nullptr;
@@ -131,6 +132,12 @@ int32_t TAudioManager::PlaySoundAt(TSound* sound, bool restart, float volume) {
   sound->Volume = volume;
   PlaySound(sound, restart);
   return 1;
+}
+
+int32_t TAudioManager::PlaySoundPlaced(TSound* sound, float gain, int32_t pan) {
+  if (!SoundOn || !sound || !sound->Buffer) return 0;
+  sound->Pan = std::clamp(pan, kSoundPanLeft, kSoundPanRight);
+  return PlaySoundAt(sound, true, sound->ListVolume * gain);
 }
 
 void TAudioManager::ApplySoundVolume(int32_t percent, bool previewMode) {

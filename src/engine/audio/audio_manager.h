@@ -41,6 +41,8 @@ class TSound {
   int32_t MinInterval = 100;  // ms before the sound may start again
   int32_t Reserved1 = 0;
   float Volume = 1.0f;
+  float ListVolume = 1.0f;  // the sound's level in the list, kept when Volume is changed by a placed start
+  int32_t Pan = 0;          // hundredths of a decibel, as the device takes it: < 0 left, > 0 right
   int32_t Reserved2 = 0;
   int32_t Frequency = 0;  // Hz
   TAudioFormat Format = 0;
@@ -87,6 +89,9 @@ class TAudioManager {
   // (subject to the start rule) and the result is 1; otherwise 0.
   virtual int32_t PlaySoundAt(TSound* sound, bool restart, float volume);
   virtual void StopSound(TSound* sound) = 0;
+  // A start from the beginning where the sound happens: the sound's list
+  // level times gain, and pan; subject to the start rule as PlaySoundAt.
+  int32_t PlaySoundPlaced(TSound* sound, float gain, int32_t pan);
 
   // The sound volume in percent (kept inside 0..100): MasterVolume follows it and
   // sounds play only when it is not 0; a preview never plays sounds.

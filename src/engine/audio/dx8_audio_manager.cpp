@@ -68,6 +68,7 @@ bool TDX8AudioManager::PlaySound(TSound* sound, bool restart) {
   if (restart) buffer.SetPlayPosition(0);
   buffer.SetFrequency(sound->Frequency);
   buffer.SetVolume(VolumeToAttenuation(SoundLevel(sound->Volume, MasterVolume)));
+  buffer.SetPan(sound->Pan);
   buffer.Play(sound->Looping == 1);
   return true;
 }

@@ -87,24 +87,21 @@ void TakeBackAmmo(TPlayer& Player, const TTank& Tank, const TGameWorld& World) {
 }
 
 void AIShop(TPlayer& Player, TGameWorld& World) {
-  const int64_t standard = InventoryValue(Player, World, 1), general = InventoryValue(Player, World, 2),
-                weak = InventoryValue(Player, World, 4), kill = InventoryValue(Player, World, 8),
-                dominant = InventoryValue(Player, World, 16);
-  const auto budget = [&Player](int64_t goal, int64_t have) { return std::min<int64_t>(Player.Money, goal - have); };
-  if (standard < 600) BuyAmmo(Player, World, kStandardShell, budget(600, standard));
-  for (int32_t pass = 0; pass < kShoppingPasses && Player.Money > 50; ++pass) {
-    if (general < 1000) BuyAmmo(Player, World, PickShopAmmo(World, 1), budget(1000, general));
-    if (weak < 1000) BuyAmmo(Player, World, PickShopAmmo(World, 2), budget(1000, weak));
-    if (kill < 2000) BuyAmmo(Player, World, PickShopAmmo(World, 3), budget(2000, kill));
-    if (Player.Kind == tank_controller::Hard && dominant < 800)
-      BuyAmmo(Player, World, PickShopAmmo(World, 4), budget(800, dominant));
-    for (int32_t i = 0; i < 3; ++i) {
-      const int32_t pick = PickShopAmmo(World, 5);
-      const TACAmmo* ammo = pick >= 0 ? World.GetAmmo(pick) : nullptr;
-      if (!ammo || ammo->Price <= 0) continue;
-      int64_t n = Player.Money / ammo->Price;
-      if (n > 1) n /= 2;
-      BuyAmmo(Player, World, pick, n * ammo->Price);
+  // What each group is kept at, in dollars: about the share of the turns in
+  // which its players fire it, so that the money goes to what is fired.
+  struct TGoal {
+    uint32_t Bit;
+    int32_t Category;  // 0: the standard shell
+    int64_t Worth;
+  };
+  const bool hard = Player.Kind == tank_controller::Hard;
+  const TGoal goals[] = {{1, 0, 600},       {2, 1, 1500}, {4, 2, 600}, {8, 3, 2000},
+                         {16, 4, hard ? 800 : 0}, {32, 5, 900}};
+  for (int32_t pass = 0; pass < kShoppingPasses && Player.Money > 50; ++pass)
+    for (const TGoal& goal : goals) {
+      const int64_t have = InventoryValue(Player, World, goal.Bit);
+      if (have >= goal.Worth) continue;
+      const int32_t pick = goal.Category == 0 ? kStandardShell : PickShopAmmo(World, goal.Category);
+      BuyAmmo(Player, World, pick, std::min<int64_t>(Player.Money, goal.Worth - have));
     }
-  }
 }

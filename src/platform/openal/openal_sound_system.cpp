@@ -11,7 +11,9 @@ TOpenALSoundSystem::TOpenALSoundSystem() { QuietSoundLibraries(); }
 TSoundResult TOpenALSoundSystem::OpenDefaultDevice(std::unique_ptr<TSoundDevice>& device) {
   ALCdevice* output = alcOpenDevice(nullptr);
   if (output == nullptr) return TSoundResult::NoDevice;
-  ALCcontext* context = alcCreateContext(output, nullptr);
+  // The limiter keeps sounds that coincide from clipping the output.
+  const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+  ALCcontext* context = alcCreateContext(output, attributes);
   if (context == nullptr) {
     alcCloseDevice(output);
     return TSoundResult::NoDevice;
