@@ -63,11 +63,12 @@ function(rc_write_library_graph file)
   file(WRITE ${file} "${lines}")
 endfunction()
 
-# rc_test(name LABEL label SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value]):
-# one GoogleTest executable, every test in it labelled with its subsystem and
-# run with the given environment variable.
+# rc_test(name LABEL label SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value]
+#         [PROPERTIES name value ...]): one GoogleTest executable, every test in it
+# labelled with its subsystem, run with the given environment variable and given
+# the further test properties.
 function(rc_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;ENVIRONMENT;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -75,6 +76,7 @@ function(rc_test name)
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT ${ARG_ENVIRONMENT})
   endif()
+  list(APPEND properties ${ARG_PROPERTIES})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ${properties}
