@@ -11,10 +11,10 @@
 #include <functional>
 #include <thread>
 
-#include "app/app_test_support.h"
 #include "app/child_process.h"
 #include "app/xvfb_server.h"
 #include "basics/data_stream.h"
+#include "basics/temp_folder.h"
 #include "engine/pixels/pixel_image.h"
 #include "engine/pixels/png_file.h"
 
@@ -25,6 +25,11 @@ using namespace std::chrono_literals;
 constexpr double kStartSeconds = 90;  // Wine and llvmpipe on a loaded machine, never waited in full
 constexpr const char* kAppPathsKey =
     "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\rcssaver.scr";
+
+std::string ReadText(const std::string& fileName) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
+  return std::string(bytes.begin(), bytes.end());
+}
 
 // A Linux path as Wine's programs name it.
 std::string WinePath(const std::filesystem::path& path) {
@@ -142,10 +147,10 @@ TEST_F(WineSaverTest, FullScreenDrawsTheIslandThroughDirect3D8LikeTheLinuxProgra
   auto saver = StartSaver(windows, "windows.out");
   EXPECT_EQ(DescribeStatus(saver->Wait(kStartSeconds * 2)), "exit 0") << Output("windows.out");
 
-  std::vector<std::string> linux{RCSSAVER_PATH, "--data", RCSSAVER_DATA, "--windowed", "1024x768",
+  std::vector<std::string> onLinux{RCSSAVER_PATH, "--data", RCSSAVER_DATA, "--windowed", "1024x768",
                                  "--screenshot", Folder.File("linux.png")};
-  linux.insert(linux.end(), run.begin(), run.end());
-  TChildProcess reference(linux, {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null",
+  onLinux.insert(onLinux.end(), run.begin(), run.end());
+  TChildProcess reference(onLinux, {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null",
                                   "XDG_CONFIG_HOME=" + Folder.File("config")},
                           Folder.File("linux.out"));
   ASSERT_EQ(DescribeStatus(reference.Wait(kStartSeconds * 2)), "exit 0") << Output("linux.out");
@@ -224,7 +229,7 @@ TEST_F(WineSaverTest, TheRegistryValueNamesTheInstallationFolder) {
   struct TCase {
     const char* Name;
     std::string Folder;
-    const char* Status;
+    const char* Expected;
   };
   const TCase cases[] = {
       {"the data set", WinePath(RCSSAVER_DATA), "exit 0"},
@@ -236,7 +241,7 @@ TEST_F(WineSaverTest, TheRegistryValueNamesTheInstallationFolder) {
         << Output("reg.out");
     auto saver = StartSaver({"/s", "--frames", "3", "--stats", WinePath(Folder.File("stats.json"))}, "saver.out", "",
                             false);
-    EXPECT_EQ(DescribeStatus(saver->Wait(kStartSeconds)), c.Status) << c.Name << ": " << Output("saver.out");
+    EXPECT_EQ(DescribeStatus(saver->Wait(kStartSeconds)), c.Expected) << c.Name << ": " << Output("saver.out");
   }
   RunWine({"wine", "reg", "delete", kAppPathsKey, "/f"}, "reg.out");
 }
