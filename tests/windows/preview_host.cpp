@@ -1,8 +1,11 @@
 // A stand-in for the control panel's preview box, built for Windows and run
 // under Wine by the tests: a top-level window of the size given on the command
 // line, whose HWND it prints (decimal) on standard output. Lines on standard
-// input drive it: "resize W H" changes its client size, "close" destroys it and
-// ends the program.
+// input drive it: "resize W H" changes its client size, "children" prints the
+// client size of each window inside it on one line ("children WxH ..."),
+// "close" destroys it and ends the program.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -12,6 +15,13 @@
 namespace {
 
 constexpr UINT kResize = WM_APP + 1;
+constexpr UINT kListChildren = WM_APP + 2;
+
+BOOL CALLBACK PrintChild(HWND child, LPARAM) {
+  RECT client;
+  if (GetClientRect(child, &client)) std::printf(" %ldx%ld", client.right, client.bottom);
+  return TRUE;
+}
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kResize) {
@@ -20,6 +30,13 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER);
     std::printf("resized\n");
+    std::fflush(stdout);
+    return 0;
+  }
+  if (message == kListChildren) {
+    std::printf("children");
+    EnumChildWindows(window, PrintChild, 0);
+    std::printf("\n");
     std::fflush(stdout);
     return 0;
   }
@@ -37,6 +54,8 @@ void ReadCommands(HWND window) {
     unsigned width = 0, height = 0;
     if (std::sscanf(line, "resize %u %u", &width, &height) == 2) {
       PostMessageA(window, kResize, width, height);
+    } else if (std::strncmp(line, "children", 8) == 0) {
+      PostMessageA(window, kListChildren, 0, 0);
     } else if (std::strncmp(line, "close", 5) == 0) {
       PostMessageA(window, WM_CLOSE, 0, 0);
       return;
@@ -48,6 +67,7 @@ void ReadCommands(HWND window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  _setmode(_fileno(stdout), _O_BINARY);  // lines end in \n alone, as the test reads them
   const int width = argc > 2 ? std::atoi(argv[1]) : 320;
   const int height = argc > 2 ? std::atoi(argv[2]) : 240;
   WNDCLASSA windowClass{};

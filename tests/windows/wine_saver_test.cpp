@@ -169,21 +169,44 @@ TEST_F(WineSaverTest, FullScreenDrawsTheIslandThroughDirect3D8LikeTheLinuxProgra
   EXPECT_NE(stats.find("\"frames\""), std::string::npos) << stats;
 }
 
+// Wine shows nothing that one process draws with Direct3D into a window of
+// another, so the picture is the preview's own back buffer, and the window it
+// draws into is seen from the parent's side.
 TEST_F(WineSaverTest, APreviewDrawsInItsParentFollowsItsSizeAndEndsWithIt) {
   auto host = StartWine({"wine", PREVIEW_HOST, "200", "150"}, "host.out", "", true);
   ASSERT_TRUE(WaitUntil([&] { return Output("host.out").find('\n') != std::string::npos; }, kStartSeconds))
       << DescribeStatus(host->Wait(0)) << Output("host.out");
   const std::string parent = Output("host.out").substr(0, Output("host.out").find('\n'));
+  // The sizes of the windows inside the parent, as the parent lists them now.
+  size_t listings = 0;
+  const auto children = [&] {
+    host->WriteInput("children\n");
+    ++listings;
+    std::string text;
+    WaitUntil([&] {
+      text = Output("host.out");
+      size_t count = 0;
+      for (size_t at = text.find("children"); at != std::string::npos; at = text.find("children", at + 1)) ++count;
+      return count >= listings;
+    }, kStartSeconds);
+    const size_t last = text.rfind("children");
+    return last == std::string::npos ? std::string() : text.substr(last, text.find('\n', last) - last);
+  };
+
+  auto shot = StartSaver({"/p", parent, "--frames", "20", "--screenshot", WinePath(Folder.File("preview.png"))},
+                         "shot.out");
+  ASSERT_EQ(DescribeStatus(shot->Wait(kStartSeconds)), "exit 0") << Output("shot.out");
+  TPixelImage picture;
+  ASSERT_EQ(ReadPngFile(Folder.File("preview.png"), picture), kStatusOk) << Output("shot.out");
+  EXPECT_EQ(picture.Width, 200);
+  EXPECT_EQ(picture.Height, 150);
+  EXPECT_GE(ColourCount(picture.Pixels), 32u) << "the island, not one colour";
+
   auto saver = StartSaver({"/p", parent}, "saver.out");
-  const uint32_t magenta = 0xFF00FF;  // the host's own background
-  Window hostWindow = 0;
-  ASSERT_TRUE(WaitUntil([&] { return (hostWindow = FindWindow("Preview")) != 0 && Drawn(hostWindow, magenta); },
-                        kStartSeconds))
-      << Output("saver.out");
-  // The grown part shows the host's background until the preview follows.
+  std::string inside;
+  EXPECT_TRUE(WaitUntil([&] { return (inside = children()) == "children 200x150"; }, kStartSeconds)) << inside;
   host->WriteInput("resize 400 300\n");
-  ASSERT_TRUE(WaitUntil([&] { return Output("host.out").find("resized") != std::string::npos; }, kStartSeconds));
-  EXPECT_TRUE(WaitUntil([&] { return Drawn(hostWindow, magenta); }, kStartSeconds)) << Output("saver.out");
+  EXPECT_TRUE(WaitUntil([&] { return (inside = children()) == "children 400x300"; }, kStartSeconds)) << inside;
   EXPECT_TRUE(saver->Running()) << Output("saver.out");
   host->WriteInput("close\n");
   EXPECT_EQ(DescribeStatus(saver->Wait(kStartSeconds)), "exit 0") << Output("saver.out");
