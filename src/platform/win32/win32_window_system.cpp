@@ -1,7 +1,9 @@
 // The Win32 window system.
 #include "platform/win32/win32_window_system.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
