@@ -15,8 +15,9 @@ if [ "${1:-}" = "--fuzz" ]; then
 fi
 if [ "${1:-}" = "--windows" ]; then
   # The Windows build (make windows) and its tests under Wine (make test): the
-  # cross compiler with POSIX threads, the single-file PNG codecs, and Wine.
-  packages+=(g++-mingw-w64-x86-64-posix libstb-dev wine wine64)
+  # cross compiler with POSIX threads, the single-file PNG codecs, zlib for the
+  # PNG tests, and Wine.
+  packages+=(g++-mingw-w64-x86-64-posix libstb-dev libz-mingw-w64-dev wine wine64)
 fi
 missing=()
 for p in "${packages[@]}"; do
