@@ -32,7 +32,9 @@ $(WINDOWS_BUILD)/build.ninja: | deps
 windows: $(WINDOWS_BUILD)/build.ninja
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
-test: build windows
+# The Windows build comes first: configuring the Linux build finds Wine then and
+# adds the tests that run the Windows program.
+test: windows build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 run: build
