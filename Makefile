@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 
 PREFIX     ?= /usr/local
 
-.PHONY: all deps configure build test run bench fuzz clean install uninstall deb
+.PHONY: all deps configure build test run bench fuzz clean install uninstall deb windows
 
 all: build
 
@@ -20,7 +20,21 @@ configure: $(BUILD)/build.ninja
 build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# The Windows screen saver, cross-compiled with mingw-w64 into build-windows
+# (rcssaver.scr and the drivers of its tests under Wine, which make test runs).
+WINDOWS_BUILD ?= build-windows
+
+$(WINDOWS_BUILD)/build.ninja: | deps
+	@tools/install-deps.sh --windows
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+
+windows: $(WINDOWS_BUILD)/build.ninja
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The Windows build comes first: configuring the Linux build finds Wine then and
+# adds the tests that run the Windows program.
+test: windows build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 run: build
@@ -61,4 +75,4 @@ soak:
 	JOBS=$(JOBS) tools/soak.sh
 
 clean:
-	rm -rf $(BUILD) build-fuzz build-sanitize
+	rm -rf $(BUILD) $(WINDOWS_BUILD) build-fuzz build-sanitize

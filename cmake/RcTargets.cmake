@@ -72,6 +72,12 @@ function(rc_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  if(CMAKE_CROSSCOMPILING)
+    # Built for another system and run there (the Windows build's suites run under
+    # Wine as tests of the Linux build): nothing to discover here.
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    return()
+  endif()
   set(properties LABELS ${ARG_LABEL})
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT ${ARG_ENVIRONMENT})

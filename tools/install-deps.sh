@@ -14,6 +14,12 @@ packages=(
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev llvm-14)  # llvm-14: the symbolizer for sanitizer reports
 fi
+if [ "${1:-}" = "--windows" ]; then
+  # The Windows build (make windows) and its tests under Wine (make test): the
+  # cross compiler with POSIX threads, the single-file PNG codecs, zlib for the
+  # PNG tests, and Wine.
+  packages+=(g++-mingw-w64-x86-64-posix libstb-dev libz-mingw-w64-dev wine wine64)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -6,7 +6,16 @@
 #include <random>
 #include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -27,17 +36,41 @@ void SyncFolder([[maybe_unused]] const fs::path& folder) {
 #endif
 }
 
-// Claims a fresh name beside the target; "x" makes the creation exclusive.
+// Creates the file only when no file has its name.
+bool CreateExclusively(const fs::path& name) {
+#ifdef _WIN32
+  // The Windows C library knows no "x" mode.
+  const int handle = _wopen(name.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (handle < 0) return false;
+  _close(handle);
+  return true;
+#else
+  std::FILE* file = std::fopen(name.c_str(), "wbx");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+#endif
+}
+
+// Moves the finished file over the target in one step.
+void ReplaceWith(const fs::path& temp, const fs::path& target, std::error_code& error) {
+#ifdef _WIN32
+  // The replacing move is atomic on one volume; write-through returns once it is on disk.
+  if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+#else
+  fs::rename(temp, target, error);
+#endif
+}
+
+// Claims a fresh name beside the target.
 std::string CreateTempSibling(const fs::path& target) {
   std::random_device seed;
   std::mt19937 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
     fs::path candidate = target;
     candidate += ".tmp" + std::to_string(random() % 1000000);
-    if (std::FILE* file = std::fopen(candidate.c_str(), "wbx")) {
-      std::fclose(file);
-      return candidate.string();
-    }
+    if (CreateExclusively(candidate)) return candidate.string();
   }
   throw EInOutError("Cannot create a temporary file beside " + target.string());
 }
@@ -89,7 +122,7 @@ int TAtomicFile::Commit() {
   if (Committed_ || Temp_->Sync() != kStatusOk || Temp_->Close() != kStatusOk)
     return kStatusWriteFailed;
   std::error_code error;
-  fs::rename(TempName_, FileName_, error);
+  ReplaceWith(TempName_, FileName_, error);
   if (error) return kStatusWriteFailed;
   Committed_ = true;
   SyncFolder(fs::path(FileName_).parent_path());

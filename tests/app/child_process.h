@@ -20,9 +20,10 @@ extern char** environ;
 class TChildProcess {
  public:
   // arguments[0] is looked up in PATH; environment holds NAME=value entries added to
-  // (or replacing) the test's own.
+  // (or replacing) the test's own. With input, its standard input is a pipe that
+  // WriteInput feeds.
   TChildProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                const std::string& outputFile) {
+                const std::string& outputFile, bool input = false) {
     std::vector<std::string> entries = environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
       const std::string text = *entry;
@@ -40,14 +41,26 @@ class TChildProcess {
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&files, 1, 2);
+    int pipeEnds[2] = {-1, -1};
+    if (input && pipe2(pipeEnds, O_CLOEXEC) == 0) {
+      posix_spawn_file_actions_adddup2(&files, pipeEnds[0], 0);
+      Input_ = pipeEnds[1];
+    }
     if (posix_spawnp(&Pid_, argv[0], &files, nullptr, argv.data(), envp.data()) != 0) Pid_ = -1;
     posix_spawn_file_actions_destroy(&files);
+    if (pipeEnds[0] >= 0) close(pipeEnds[0]);
   }
   ~TChildProcess() {
+    if (Input_ >= 0) close(Input_);
     if (Running()) {
       kill(Pid_, SIGKILL);
       Wait(5);
     }
+  }
+
+  // Writes the text to the standard input of a process started with input.
+  bool WriteInput(const std::string& text) {
+    return Input_ >= 0 && write(Input_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   }
   TChildProcess(const TChildProcess&) = delete;
   TChildProcess& operator=(const TChildProcess&) = delete;
@@ -76,6 +89,7 @@ class TChildProcess {
 
  private:
   pid_t Pid_ = -1;
+  int Input_ = -1;
   std::optional<int> Status_;
 };
 

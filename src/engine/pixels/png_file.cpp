@@ -4,49 +4,18 @@
 
 #include <png.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "basics/assertion.h"
-#include "basics/atomic_file.h"
 #include "basics/data_stream.h"
 #include "engine/pixels/pixel_format.h"
 #include "engine/pixels/pixel_image.h"
-
-namespace {
-
-constexpr size_t kSignatureBytes = 8;
-constexpr size_t kChunkOverhead = 12;  // length, type, checksum
-
-// Even stored without compression an accepted image needs no more than this.
-constexpr uintmax_t kMaxPngFileBytes = static_cast<uintmax_t>(kMaxPngPixels) * 8;
-
-uint32_t BigEndian32(const uint8_t* Bytes) {
-  return uint32_t{Bytes[0]} << 24 | uint32_t{Bytes[1]} << 16 | uint32_t{Bytes[2]} << 8 | Bytes[3];
-}
-
-// libpng stops reading once it has every row, so a file cut after its image data would
-// pass; walking the chunk lengths up to the end chunk catches that.
-bool ChunksRunToEnd(const uint8_t* Data, size_t Size) {
-  size_t at = kSignatureBytes;
-  while (Size - at >= kChunkOverhead) {
-    const uint32_t length = BigEndian32(Data + at);
-    if (length > Size - at - kChunkOverhead) return false;
-    if (std::equal(Data + at + 4, Data + at + 8, "IEND")) return true;
-    at += kChunkOverhead + length;
-  }
-  return false;
-}
-
-}  // namespace
+#include "engine/pixels/png_container.h"
 
 int ReadPngMemory(const void* Data, size_t Size, TPixelImage& Image) {
   const auto* bytes = static_cast<const uint8_t*>(Data);
-  if (Data == nullptr || Size < kSignatureBytes || png_sig_cmp(bytes, 0, kSignatureBytes) != 0)
-    return kStatusBadSignature;
-  if (!ChunksRunToEnd(bytes, Size)) return kStatusReadFailed;
+  if (!HasPngSignature(bytes, Size)) return kStatusBadSignature;
+  if (!PngChunksRunToEnd(bytes, Size)) return kStatusReadFailed;
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   if (png_image_begin_read_from_memory(&png, Data, Size) == 0) return kStatusReadFailed;
@@ -63,16 +32,6 @@ int ReadPngMemory(const void* Data, size_t Size, TPixelImage& Image) {
   Image.Height = static_cast<int32_t>(png.height);
   Image.Pixels = std::move(pixels);
   return kStatusOk;
-}
-
-int ReadPngFile(const std::string& FileName, TPixelImage& Image) {
-  std::error_code error;
-  const uintmax_t size = std::filesystem::file_size(FileName, error);
-  if (error || size > kMaxPngFileBytes) return kStatusReadFailed;
-  std::vector<char> bytes(static_cast<size_t>(size));
-  std::ifstream file(FileName, std::ios::binary);
-  if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return kStatusReadFailed;
-  return ReadPngMemory(bytes.data(), bytes.size(), Image);
 }
 
 int WritePng(TDStream& Stream, const TPixelImage& Image, bool KeepAlpha) {
@@ -101,8 +60,4 @@ int WritePng(TDStream& Stream, const TPixelImage& Image, bool KeepAlpha) {
   if (png_image_write_to_memory(&png, encoded.data(), &size, 0, pixels, 0, nullptr) == 0)
     return kStatusWriteFailed;
   return Stream.Write(encoded.data(), static_cast<int32_t>(size));
-}
-
-int WritePngFile(const std::string& FileName, const TPixelImage& Image, bool KeepAlpha) {
-  return WriteFileAtomically(FileName, [&](TDStream& Stream) { return WritePng(Stream, Image, KeepAlpha); });
 }
