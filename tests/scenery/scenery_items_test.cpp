@@ -258,6 +258,14 @@ TEST_F(SceneryItems, MovingPlanesKeepTheirOwnMeshAndWrapTheirOffsets) {
   EXPECT_EQ(d->GetColor(), 0x80808080u);
 }
 
+TEST_F(SceneryItems, TheSeaIsDrawnAfterTheIslandAndBeforeWhatStandsOnIt) {
+  auto sea = NewItem<TPlane>("Water", &World);
+  auto island = NewItem<TIslandLandcape>("Island", &World);
+  auto tank = NewItem<TItem>("Tank", &World);
+  EXPECT_GT(sea->Order, island->Order);
+  EXPECT_LT(sea->Order, tank->Order);
+}
+
 TEST_F(SceneryItems, GridsDriftBothWaysAndFollowTheWind) {
   auto grid = NewItem<TGrid>("Soft clouds", &World);
   EXPECT_EQ(grid->Order, -200);
