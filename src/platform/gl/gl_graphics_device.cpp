@@ -418,15 +418,27 @@ TDeviceResult TGLGraphicsDevice::Lock(TBufferId buffer, uint32_t offset, uint32_
 }
 
 TDeviceResult TGLGraphicsDevice::Unlock(TBufferId buffer) {
+  const TDeviceBuffer* record = Resource.FindBuffer(buffer);
+  if (!record) return TDeviceResult::InvalidCall;
+  return UnlockWritten(buffer, record->LockOffset, record->LockBytes);
+}
+
+TDeviceResult TGLGraphicsDevice::UnlockWritten(TBufferId buffer, uint32_t offset, uint32_t bytes) {
   TDeviceResult result = Resource.UnlockBuffer(buffer);
   TDeviceBuffer* record = Resource.FindBuffer(buffer);
   if (!Succeeded(result) || !record->Native || !Context) return result;
+  // The bytes written inside the lock are all that GL needs; unchanged ones are not sent again.
+  const uint64_t begin = std::max<uint64_t>(offset, record->LockOffset);
+  const uint64_t end = std::min<uint64_t>(uint64_t{offset} + bytes, uint64_t{record->LockOffset} + record->LockBytes);
+  const bool discard = (record->LockFlags & DeviceLock::Discard) != 0;
+  if (!discard && end <= begin) return result;
   GLenum target = BufferTarget(*record);
   Gl.BindBuffer(target, record->Native);
   // Discard: fresh storage, so draws already issued keep reading the old one.
-  if (record->LockFlags & DeviceLock::Discard)
-    Gl.BufferData(target, static_cast<GLsizeiptr>(record->Bytes.size()), nullptr, BufferUsage(*record));
-  Gl.BufferSubData(target, record->LockOffset, record->LockBytes, record->Bytes.data() + record->LockOffset);
+  if (discard) Gl.BufferData(target, static_cast<GLsizeiptr>(record->Bytes.size()), nullptr, BufferUsage(*record));
+  if (end > begin)
+    Gl.BufferSubData(target, static_cast<GLintptr>(begin), static_cast<GLsizeiptr>(end - begin),
+                     record->Bytes.data() + begin);
   return result;
 }
 
