@@ -13,6 +13,9 @@ packages=(
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev llvm-14)  # llvm-14: the symbolizer for sanitizer reports
 fi
+if [ "${1:-}" = "--bench-peers" ]; then
+  packages+=(xscreensaver-gl xscreensaver-gl-extra)  # atlantis and crackberg, beside which make bench-peers runs the saver
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
