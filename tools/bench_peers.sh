@@ -72,7 +72,7 @@ measure() {
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
   echo "${first:-nan} $t0 $t1 $f0 $f1 $c0 $c1" | awk -v hz="$ticks" '{
     wall = $3 - $2; n = $5 - $4; cpu = ($7 - $6) / hz
-    printf "%s %.1f %.2f %.1f\n", ($1 == "nan" ? "-" : sprintf("%.2f", $1)), n / wall, cpu / wall, n > 0 ? cpu * 1000 / n : 0 }'
+    printf "%s %.1f %.2f %.1f\n", ($1 == "nan" ? "-" : sprintf("%.2f", $1)), n / wall, cpu / wall, (n > 0 ? cpu * 1000 / n : 0) }'
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

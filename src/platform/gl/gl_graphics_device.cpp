@@ -66,6 +66,7 @@ bool TGLGraphicsDevice::CreateContext(const TPresentParameters& parameters) {
     return false;
   }
   SDL_GL_SetSwapInterval(parameters.PresentationInterval == PresentInterval::Immediate ? 0 : 1);
+  SoftwareRenderer = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   return true;
 }
 
@@ -308,9 +309,10 @@ void TGLGraphicsDevice::CreateNative(TDeviceTexture& texture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(texture.Levels.size()) - 1);
   texture.Native = name;
   TGLTextureFormat format = GLTextureFormat(texture.Format);
+  const GLint internalFormat = SoftwareRenderer ? WideInternalFormat(format.InternalFormat) : format.InternalFormat;
   for (uint32_t level = 0; level < texture.Levels.size(); ++level) {
     const TTextureLevel& bits = texture.Levels[level];
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), format.InternalFormat, static_cast<GLsizei>(bits.Width),
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), internalFormat, static_cast<GLsizei>(bits.Width),
                  static_cast<GLsizei>(bits.Height), 0, format.Format, format.Type, bits.Bits.data());
   }
   Dirty |= DirtyStages;

@@ -134,4 +134,5 @@ class TGLGraphicsDevice : public TGraphicsDevice {
   bool CaptureFrames = false;
   TRgbImage Presented;
   GLsync QueuedFrame = nullptr;  // the fence after the last frame presented
+  bool SoftwareRenderer = false;  // GL rasterises on the CPU: textures are kept in 8-bit channels
 };
