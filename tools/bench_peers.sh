@@ -50,10 +50,12 @@ programs=(
 ticks=$(getconf CLK_TCK)
 now() { date +%s.%N; }
 since() { awk -v a="$(now)" -v b="$1" 'BEGIN { print a - b }'; }
-frames() { od -An -tu8 -N8 "$1" 2>/dev/null | tr -d ' ' || echo 0; }
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+frames() { local n; n=$(od -An -tu8 -N8 "$1" 2>/dev/null | tr -d ' '); echo "${n:-0}"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 
-# One run of a program: "first_frame_s fps cpu_s_per_s cpu_ms_per_frame".
+# One run of a program: "first_frame_s fps cpu_s_per_s cpu_ms_per_frame"; the
+# measured span starts after the warm-up and after the first frame (waited for
+# up to 60 s); a program that ends before the span does gives "- - - -".
 measure() {
   local command=$1 count="$work/count" start pid first="" t0 f0 c0 t1 f1 c1
   rm -f "$count"
@@ -61,18 +63,24 @@ measure() {
   SWAP_COUNT_FILE=$count LD_PRELOAD=$work/swap_counter.so $command >/dev/null 2>&1 &
   pid=$!
   while [ -z "$first" ] && kill -0 "$pid" 2>/dev/null; do
-    [ "$(frames "$count")" -gt 0 ] 2>/dev/null && first=$(since "$start")
-    [ -z "$first" ] && sleep 0.01
-    awk -v t="$(since "$start")" -v w="$warmup" 'BEGIN { exit !(t > w) }' && break
+    if [ "$(frames "$count")" -gt 0 ]; then first=$(since "$start"); break; fi
+    awk -v t="$(since "$start")" 'BEGIN { exit !(t > 60) }' && break
+    sleep 0.01
   done
   sleep "$(awk -v t="$(since "$start")" -v w="$warmup" 'BEGIN { print (w > t ? w - t : 0) }')"
   t0=$(now); f0=$(frames "$count"); c0=$(cpu_ticks "$pid")
   sleep "$seconds"
   t1=$(now); f1=$(frames "$count"); c1=$(cpu_ticks "$pid")
+  if ! kill -0 "$pid" 2>/dev/null || [ -z "$first" ]; then
+    echo "$command ended or drew nothing: run left out" >&2
+    wait "$pid" 2>/dev/null || true
+    echo "- - - -"
+    return
+  fi
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
-  echo "${first:-nan} $t0 $t1 $f0 $f1 $c0 $c1" | awk -v hz="$ticks" '{
+  echo "$first $t0 $t1 $f0 $f1 $c0 $c1" | awk -v hz="$ticks" '{
     wall = $3 - $2; n = $5 - $4; cpu = ($7 - $6) / hz
-    printf "%s %.1f %.2f %.1f\n", ($1 == "nan" ? "-" : sprintf("%.2f", $1)), n / wall, cpu / wall, (n > 0 ? cpu * 1000 / n : 0) }'
+    printf "%.2f %.1f %.2f %.1f\n", $1, n / wall, cpu / wall, (n > 0 ? cpu * 1000 / n : 0) }'
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
