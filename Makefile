@@ -43,6 +43,12 @@ run: build
 bench: build
 	tools/bench.sh $(BUILD)
 
+# The saver beside two GL hacks of XScreenSaver on one Xvfb (see tools/bench_peers.sh).
+.PHONY: bench-peers
+bench-peers: build
+	@tools/install-deps.sh --bench-peers
+	tools/bench_peers.sh --build $(BUILD)
+
 # PREFIX (default /usr/local) and DESTDIR as usual; see tools/install.sh for the
 # XScreenSaver folders.
 install: build

@@ -20,6 +20,9 @@ if [ "${1:-}" = "--windows" ]; then
   # PNG tests, and Wine.
   packages+=(g++-mingw-w64-x86-64-posix libstb-dev libz-mingw-w64-dev wine wine64)
 fi
+if [ "${1:-}" = "--bench-peers" ]; then
+  packages+=(xscreensaver-gl xscreensaver-gl-extra)  # atlantis and crackberg, beside which make bench-peers runs the saver
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

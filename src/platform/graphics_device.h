@@ -329,6 +329,13 @@ class TGraphicsDevice {
   // not to touch data that issued draws use, and keeps the contents.
   virtual TDeviceResult Lock(TBufferId buffer, uint32_t offset, uint32_t bytes, void*& data, uint32_t lockFlags) = 0;
   virtual TDeviceResult Unlock(TBufferId buffer) = 0;
+  // Unlock, telling the device that of the locked bytes only those from offset
+  // (counted from the buffer's start) for bytes were written (bytes 0: none),
+  // so it need send no others. After a Discard lock the rest is undefined. A
+  // device that has no use for the hint unlocks as Unlock does.
+  virtual TDeviceResult UnlockWritten(TBufferId buffer, uint32_t /*offset*/, uint32_t /*bytes*/) {
+    return Unlock(buffer);
+  }
 
   virtual TDeviceResult SetStreamSource(uint32_t stream, TBufferId buffer, uint32_t stride) = 0;
   // Index values are relative to baseVertexIndex.

@@ -137,6 +137,8 @@ class TWindowSystem {
   virtual bool IsFolderWritable(const std::string& folder) = 0;
   // The process's resident memory now and at its peak; zeros when unknown.
   virtual TMemoryUse MemoryUse() = 0;
+  // The CPU time all the process's threads have used so far, µs; 0 when unknown.
+  virtual uint64_t ProcessCpuMicroseconds() = 0;
 
   // ---- Keyboard and mouse ----
   // Bit 7 of keys[code] is set while the key of that Windows virtual-key code is

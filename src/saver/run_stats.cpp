@@ -25,6 +25,7 @@ TJsonValue Count(uint64_t value) { return TJsonValue(double(value)); }
 
 TRunStats::TRunStats(TWindowSystem& system) : System_(system), FrameTimes_(size_t(kBins), 0) {
   Start_ = LastFrameEnd_ = System_.GetMicroseconds();
+  CpuStart_ = System_.ProcessCpuMicroseconds();
   Spans_.reserve(kMaxSpans);
 }
 
@@ -80,6 +81,9 @@ TJsonValue TRunStats::Summary() const {
   TJsonValue trend = TJsonValue::Array();
   for (uint64_t span : Spans_) trend.Append(Rounded(double(span) / double(SpanFrames_) / 1000, 3));
   summary.Set("frame_ms_trend", std::move(trend));
+  const double cpuMs = double(System_.ProcessCpuMicroseconds() - CpuStart_) / 1000;
+  summary.Set("cpu_seconds", Rounded(cpuMs / 1000, 3));
+  summary.Set("cpu_ms_per_frame", Frames_ > 0 ? Rounded(cpuMs / double(Frames_), 2) : 0.0);
   return summary;
 }
 

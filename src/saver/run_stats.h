@@ -32,7 +32,8 @@ class TRunStats {
   // frames, wall_seconds, fps_mean, fps_p5 (the rate 95 % of the frames reach),
   // ticks, games_started, games_finished, levels_started, shots, hits, explosions,
   // particles_peak, rss_peak_mb, rss_end_mb, frame_ms_trend (the mean frame
-  // time of each full span, in order); the run ends now.
+  // time of each full span, in order), cpu_seconds (the process's CPU time,
+  // all threads) and cpu_ms_per_frame; the run ends now.
   TJsonValue Summary() const;
   // The summary, written atomically; false when the file cannot be written.
   bool Write(const std::string& fileName) const;
@@ -44,6 +45,7 @@ class TRunStats {
 
   TWindowSystem& System_;
   uint64_t Start_ = 0;
+  uint64_t CpuStart_ = 0;
   uint64_t LastFrameEnd_ = 0;
   uint64_t Frames_ = 0;
   std::vector<uint32_t> FrameTimes_;  // kBins counts

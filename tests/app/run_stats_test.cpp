@@ -40,12 +40,16 @@ TEST(RunStatsTest, TheSummaryCarriesTheCountersAndTheMemory) {
   RunCounters = TRunCounters{};
   TFakeWindowSystem system;
   system.Memory = {uint64_t(150) << 20, uint64_t(200) << 20};
+  system.CpuMicroseconds = 5000000;
   TRunStats stats(system);
   ++RunCounters.Ticks;
   RunCounters.Shots += 3;
   for (int64_t alive : {20, 5, 30, 0, -1}) RunCounters.NoteParticles(alive);
+  system.CpuMicroseconds += 1234567;  // the CPU time before the run does not count
   const TJsonValue summary = stats.Summary();
   EXPECT_EQ(JsonNumber(summary, "frames"), 0);
+  EXPECT_EQ(JsonNumber(summary, "cpu_seconds"), 1.235);
+  EXPECT_EQ(JsonNumber(summary, "cpu_ms_per_frame"), 0);  // no frames: no division
   EXPECT_EQ(JsonNumber(summary, "fps_mean"), 0);
   EXPECT_EQ(JsonNumber(summary, "fps_p5"), 0);
   EXPECT_EQ(JsonNumber(summary, "ticks"), 1);
@@ -55,7 +59,11 @@ TEST(RunStatsTest, TheSummaryCarriesTheCountersAndTheMemory) {
   EXPECT_EQ(JsonNumber(summary, "rss_end_mb"), 150);
   for (const char* zero : {"games_started", "games_finished", "levels_started", "hits", "explosions"})
     EXPECT_EQ(JsonNumber(summary, zero), 0) << zero;
-  EXPECT_EQ(summary.Members().size(), 15u);
+  EXPECT_EQ(summary.Members().size(), 17u);
+
+  Frames(system, stats, 5, 10);
+  system.CpuMicroseconds += 765433;  // 2 s over the run's 5 frames
+  EXPECT_EQ(JsonNumber(stats.Summary(), "cpu_ms_per_frame"), 400);
 }
 
 // The trend's spans: their number stays bounded however long the run, and a run

@@ -10,6 +10,7 @@
 #include "platform/gl/gl_graphics_device.h"
 #include "platform/gl/gl_graphics_system.h"
 #include "platform/gl/gl_offscreen_window.h"
+#include "platform/gl/gl_texture_format.h"
 
 namespace {
 
@@ -304,6 +305,81 @@ TEST_F(GLGraphicsDeviceTest, DiscardReplacesAndNoOverwriteKeepsBufferContents) {
   ExpectNear(image, 16, 48, {255, 0, 0});
   ExpectNear(image, 48, 16, {0, 255, 0});
   Device->ReleaseBuffer(buffer);
+}
+
+// Only the bytes named written reach GL: the copy's other bytes, changed
+// behind the device's back here, are not sent.
+TEST_F(GLGraphicsDeviceTest, AnUnlockSendsOnlyTheBytesNamedWritten) {
+  const uint32_t fanBytes = 4 * sizeof(TScreenVertex);
+  auto red = Rectangle(0, 0, 32, 64, 0xFFFF0000);
+  auto green = Rectangle(32, 0, 64, 64, 0xFF00FF00);
+  std::vector<TScreenVertex> both(red.begin(), red.end());
+  both.insert(both.end(), green.begin(), green.end());
+  TBufferId buffer = Buffer(both.data(), 2 * fanBytes, ScreenFormat);
+  void* contents = nullptr;
+  ASSERT_EQ(Device->Lock(buffer, 0, 0, contents, 0), TDeviceResult::Ok);
+  auto* vertices = static_cast<TScreenVertex*>(contents);
+  for (int i = 0; i < 8; ++i) vertices[i].Color = 0xFF0000FF;
+  ASSERT_EQ(Device->UnlockWritten(buffer, fanBytes, fanBytes), TDeviceResult::Ok);
+  DrawScreenFans(buffer, 0, 2);
+  TRgbImage image = Frame();
+  ExpectNear(image, 16, 32, {255, 0, 0});  // not named: GL still has the red fan
+  ExpectNear(image, 48, 32, {0, 0, 255});
+  ASSERT_EQ(Device->Lock(buffer, 0, 0, contents, 0), TDeviceResult::Ok);
+  ASSERT_EQ(Device->UnlockWritten(buffer, 0, 0), TDeviceResult::Ok);  // nothing written: nothing sent
+  DrawScreenFans(buffer, 0, 1);
+  ExpectNear(Frame(), 16, 32, {255, 0, 0});
+  Device->ReleaseBuffer(buffer);
+}
+
+// A packed 16-bit texture samples the same values in whatever internal format
+// the device keeps it.
+TEST_F(GLGraphicsDeviceTest, PackedTexturesSampleTheirOwnValues) {
+  struct TCase {
+    TDeviceFormat Format;
+    uint16_t Texel;
+    TRgb Expected;
+  };
+  const TCase cases[] = {
+      {TDeviceFormat::A4R4G4B4, 0xF0F8, {0, 255, 136}},
+      {TDeviceFormat::R5G6B5, 0xF81F, {255, 0, 255}},
+      {TDeviceFormat::A1R5G5B5, 0x83E0, {0, 255, 0}},
+  };
+  for (const TCase& c : cases) {
+    TTextureId texture;
+    ASSERT_EQ(Device->CreateTexture(1, 1, 1, 0, c.Format, TDevicePool::Managed, texture), TDeviceResult::Ok);
+    TLockedRect locked;
+    ASSERT_EQ(Device->LockRect(texture, 0, locked, 0), TDeviceResult::Ok);
+    std::memcpy(locked.Bits, &c.Texel, 2);
+    ASSERT_EQ(Device->UnlockRect(texture, 0), TDeviceResult::Ok);
+    Device->SetTexture(0, texture);
+    Device->SetTextureStageState(0, TTextureStageState::ColorOp, U(TTextureOp::SelectArg1));
+    Device->SetTextureStageState(0, TTextureStageState::ColorArg1, TextureArg::Texture);
+    Device->SetTextureStageState(0, TTextureStageState::AlphaOp, U(TTextureOp::SelectArg1));
+    Device->SetTextureStageState(0, TTextureStageState::AlphaArg1, TextureArg::Diffuse);
+    DrawTexturedRect(0, 64, 1);
+    ExpectNear(Frame(), 32, 32, c.Expected, 2);
+    Device->SetTexture(0, TTextureId::None);
+    Device->ReleaseTexture(texture);
+  }
+}
+
+TEST(GLTextureFormats, ASoftwareRasteriserGetsWideFormatsOfTheSameBase) {
+  EXPECT_EQ(WideInternalFormat(GL_RGB5), GL_RGB8);
+  EXPECT_EQ(WideInternalFormat(GL_RGB4), GL_RGB8);
+  EXPECT_EQ(WideInternalFormat(GL_RGBA4), GL_RGBA8);
+  EXPECT_EQ(WideInternalFormat(GL_RGB5_A1), GL_RGBA8);
+  // Alpha and luminance textures combine differently from RGBA ones: kept.
+  for (GLint kept : {GL_ALPHA8, GL_LUMINANCE8, GL_LUMINANCE8_ALPHA8, GL_RGBA8})
+    EXPECT_EQ(WideInternalFormat(kept), kept);
+  struct TCase {
+    const char* Renderer;
+    bool Software;
+  };
+  for (const TCase& c : {TCase{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, TCase{"softpipe", true},
+                         TCase{"Software Rasterizer", true}, TCase{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                         TCase{"NVIDIA GeForce GTX 1060/PCIe/SSE2", false}, TCase{nullptr, false}})
+    EXPECT_EQ(IsSoftwareRenderer(c.Renderer), c.Software) << (c.Renderer ? c.Renderer : "none");
 }
 
 TEST_F(GLGraphicsDeviceTest, LostDeviceResetsOnceDefaultPoolBuffersAreReleased) {

@@ -219,8 +219,10 @@ TEST_F(DX8DrawingTest, StreamsRefuseBadIndexSizesAndFailedBuffers) {
   EXPECT_EQ(streams.ResizeStream(0, 2048, 512, 4, false), 0);
   EXPECT_EQ(streams.Items[0].IndexSize, 4);
   EXPECT_NE(streams.LockIndices(0, 0, lock_mode::Discard, 0), nullptr);
-  streams.UnlockIndices(0);
+  streams.UnlockIndices(0, {8, 24});
   EXPECT_TRUE(CallsStartingWith("Lock").back().ends_with(" 0 0 " + std::to_string(DeviceLock::Discard)));
+  // The device hears which bytes of the lock were written.
+  EXPECT_TRUE(CallsStartingWith("UnlockWritten").back().ends_with(" 8 16"));
   EXPECT_EQ(streams.ResizeStream(1, 2048, 512, 2, false), -1);
 }
 

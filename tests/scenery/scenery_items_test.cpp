@@ -22,6 +22,7 @@
 #include "engine/terrain/landscape.h"
 #include "engine/world/world.h"
 #include "terrain/map_fixture.h"
+#include "world/world_fixture.h"
 
 namespace {
 
@@ -257,6 +258,14 @@ TEST_F(SceneryItems, MovingPlanesKeepTheirOwnMeshAndWrapTheirOffsets) {
   EXPECT_EQ(d->GetColor(), 0x80808080u);
 }
 
+TEST_F(SceneryItems, TheSeaIsDrawnAfterTheIslandAndBeforeWhatStandsOnIt) {
+  auto sea = NewItem<TPlane>("Water", &World);
+  auto island = NewItem<TIslandLandcape>("Island", &World);
+  auto tank = NewItem<TItem>("Tank", &World);
+  EXPECT_GT(sea->Order, island->Order);
+  EXPECT_LT(sea->Order, tank->Order);
+}
+
 TEST_F(SceneryItems, GridsDriftBothWaysAndFollowTheWind) {
   auto grid = NewItem<TGrid>("Soft clouds", &World);
   EXPECT_EQ(grid->Order, -200);
@@ -268,6 +277,38 @@ TEST_F(SceneryItems, GridsDriftBothWaysAndFollowTheWind) {
   EXPECT_FLOAT_EQ(GetPropertySingle(PropertiesOf(*grid), "Texture U shift speed", 0), -0.5f);
   grid->SetPosition({0, 30000, 0});
   EXPECT_FLOAT_EQ(grid->GetPosition().Y, 30000);
+}
+
+// A cloud layer under the camera would lie on the scene like a floor: it is
+// queued for drawing only while it is over the camera.
+TEST(CloudLayers, AreDrawnOnlyOverTheCamera) {
+  struct TCase {
+    float LayerY;
+    bool FixedY;
+    float CameraY;
+    bool Drawn;
+  };
+  const TCase cases[] = {
+      {14000, true, 5000, true},     // looking up at the layer
+      {14000, true, 13999, true},    // just under it
+      {14000, true, 14000, false},   // level with it
+      {14000, true, 20000, false},   // above it: the layer would be a floor
+      {14000, false, 90000, true},   // a layer that keeps its height over the camera
+      {-500, false, 90000, false},   // and one that keeps its depth under it
+  };
+  TRecordingRenderer renderer;
+  TWorld world{nullptr, EngineItemClasses()};
+  world.Renderer = &renderer;
+  for (const TCase& c : cases) {
+    auto grid = NewItem<TGrid>("Hard clouds lay", &world);
+    grid->FixedY = c.FixedY;
+    grid->SetPosition({0, c.LayerY, 0});
+    world.AssignManager(grid.get());
+    renderer.View.Camera.Y = c.CameraY;
+    grid->Render();
+    EXPECT_EQ(grid->DrawListIndex >= 0, c.Drawn) << "layer " << c.LayerY << " camera " << c.CameraY;
+    grid->Manager->ResetDrawList();
+  }
 }
 
 TEST_F(SceneryItems, AFaderFadesInStepByStepAndOutUntilHidden) {

@@ -2,6 +2,8 @@
 // previous frame, the order of the managers, and the debug manager's outlines.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/resources/array_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/world/debug_manager.h"
@@ -93,6 +95,48 @@ TEST_F(ManagerTest, TheSmartManagerRewritesOnlyWhatChangedAndWhatFollowsIt) {
   World.Frame();
   World.Frame();
   EXPECT_EQ(Fills({a, b, c}), (std::vector<int32_t>{3, 3, 5}));
+}
+
+// Each unlock tells the device which bytes the build wrote; what was kept
+// from the last frame is not sent again.
+TEST_F(ManagerTest, TheSmartManagerSendsOnlyTheBytesItWrote) {
+  TItem* a = AddItem(1);
+  TItem* b = AddItem(2);
+  TItem* c = AddItem(3);
+  const auto& buffers = static_cast<TMemoryStreams&>(*Renderer.Streams).Buffers[size_t(a->Manager->StreamIndex)];
+  constexpr uint32_t mesh = 8 * 32, indices = 6 * 2;  // one mesh's vertex and index bytes
+  struct TStep {
+    const char* What;
+    std::function<void()> Change;
+    TWrittenRange Vertices, Indices;
+  };
+  const TStep steps[] = {
+      {"first frame", [] {}, {0, 3 * mesh}, {0, 3 * indices}},
+      {"nothing changed", [] {}, {}, {}},
+      {"middle refilled", [&] { b->MainMesh->Invalidate(false); }, {mesh, 2 * mesh}, {indices, 2 * indices}},
+      {"middle laid out anew", [&] { b->MainMesh->Invalidate(true); }, {mesh, 3 * mesh}, {indices, 3 * indices}},
+      {"middle hidden", [&] { b->Hide(); }, {mesh, 2 * mesh}, {indices, 2 * indices}},
+      {"last refilled", [&] { c->MainMesh->Invalidate(false); }, {mesh, 2 * mesh}, {indices, 2 * indices}},
+  };
+  for (const TStep& step : steps) {
+    step.Change();
+    Frame();
+    EXPECT_EQ(buffers.VerticesWritten, step.Vertices) << step.What;
+    EXPECT_EQ(buffers.IndicesWritten, step.Indices) << step.What;
+  }
+}
+
+TEST_F(ManagerTest, APlainManagerSendsWhatItWroteFromTheStart) {
+  auto manager = std::make_unique<TMeshManager>(TTesselator{}.VertexFormat, 5, 0, &World);
+  TMeshManager* plain = manager.get();
+  World.AddManager(std::move(manager));
+  TItem* a = AddItem(1, 0, 4);
+  TItem* b = AddItem(2, 0, 6);
+  for (TItem* item : {a, b}) item->SetManager(plain);
+  Frame();
+  const auto& buffers = static_cast<TMemoryStreams&>(*Renderer.Streams).Buffers[size_t(plain->StreamIndex)];
+  EXPECT_EQ(buffers.VerticesWritten, (TWrittenRange{0, 10 * 32}));
+  EXPECT_EQ(buffers.IndicesWritten, (TWrittenRange{0, 12 * 2}));
 }
 
 TEST_F(ManagerTest, AMeshSharedByTwoItemsIsWrittenOnceAndKept) {

@@ -62,12 +62,17 @@ class TMemoryStreams : public TRenderStreams {
   void* LockIndices(int32_t index, int32_t, int32_t, int32_t) override {
     return Buffers[size_t(index)].Indices.data();
   }
-  void UnlockVertices(int32_t) override {}
-  void UnlockIndices(int32_t) override {}
+  void UnlockVertices(int32_t index, const TWrittenRange& written) override {
+    Buffers[size_t(index)].VerticesWritten = written;
+  }
+  void UnlockIndices(int32_t index, const TWrittenRange& written) override {
+    Buffers[size_t(index)].IndicesWritten = written;
+  }
   bool RecreateBuffers() override { return true; }
 
   struct TBuffers {
     std::vector<uint8_t> Vertices, Indices;
+    TWrittenRange VerticesWritten, IndicesWritten;  // at the last unlock
   };
   std::vector<TBuffers> Buffers;
   int32_t Resizes = 0;

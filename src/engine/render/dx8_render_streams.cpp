@@ -122,7 +122,7 @@ bool TDX8RenderStreams::Write(TBufferId buffer, const void* data, int32_t bytes,
   void* target = Lock(buffer, offset, lock_mode::Plain, bytes);
   if (!target) return false;
   std::memcpy(target, data, size_t(bytes));
-  Unlock(buffer);
+  Unlock(buffer, {uint32_t(offset), uint32_t(offset + bytes)});
   return true;
 }
 
@@ -134,9 +134,9 @@ void* TDX8RenderStreams::Lock(TBufferId buffer, int32_t offset, int32_t mode, in
   return data;
 }
 
-void TDX8RenderStreams::Unlock(TBufferId buffer) {
+void TDX8RenderStreams::Unlock(TBufferId buffer, const TWrittenRange& written) {
   TGraphicsDevice* device = Device();
-  if (buffer != TBufferId::None && device) device->Unlock(buffer);
+  if (buffer != TBufferId::None && device) device->UnlockWritten(buffer, written.Begin, written.Bytes());
 }
 
 bool TDX8RenderStreams::WriteVertices(int32_t index, const void* data, int32_t bytes, int32_t offset) {
@@ -155,9 +155,13 @@ void* TDX8RenderStreams::LockIndices(int32_t index, int32_t offset, int32_t mode
   return Lock(IndexBuffer(index), offset, mode, bytes);
 }
 
-void TDX8RenderStreams::UnlockVertices(int32_t index) { Unlock(VertexBuffer(index)); }
+void TDX8RenderStreams::UnlockVertices(int32_t index, const TWrittenRange& written) {
+  Unlock(VertexBuffer(index), written);
+}
 
-void TDX8RenderStreams::UnlockIndices(int32_t index) { Unlock(IndexBuffer(index)); }
+void TDX8RenderStreams::UnlockIndices(int32_t index, const TWrittenRange& written) {
+  Unlock(IndexBuffer(index), written);
+}
 
 bool TDX8RenderStreams::RecreateBuffers() {
   for (int32_t index = 0; index < Count(); ++index) {

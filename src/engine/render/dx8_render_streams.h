@@ -27,8 +27,8 @@ class TDX8RenderStreams : public TRenderStreams {
   bool WriteIndices(int32_t index, const void* data, int32_t bytes, int32_t offset) override;
   void* LockVertices(int32_t index, int32_t offset, int32_t mode, int32_t bytes) override;
   void* LockIndices(int32_t index, int32_t offset, int32_t mode, int32_t bytes) override;
-  void UnlockVertices(int32_t index) override;
-  void UnlockIndices(int32_t index) override;
+  void UnlockVertices(int32_t index, const TWrittenRange& written) override;
+  void UnlockIndices(int32_t index, const TWrittenRange& written) override;
   bool RecreateBuffers() override;
 
   // None outside the streams or while a buffer is missing.
@@ -42,7 +42,7 @@ class TDX8RenderStreams : public TRenderStreams {
   bool CreateBuffers(int32_t index);
   bool Write(TBufferId buffer, const void* data, int32_t bytes, int32_t offset);
   void* Lock(TBufferId buffer, int32_t offset, int32_t mode, int32_t bytes);
-  void Unlock(TBufferId buffer);
+  void Unlock(TBufferId buffer, const TWrittenRange& written);
 
   TDX8Renderer* Owner_;
   std::vector<TBufferId> VertexBuffers_;  // parallel to Items

@@ -3,6 +3,7 @@
 // supplies the buffers.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,6 +22,25 @@ struct TStreamInfo {
   int32_t Stride = 0;         // bytes per vertex
   TVertexFormat VertexFormat = 0;
   bool Free = false;          // removed: no buffers; AddStream reuses the record
+};
+
+// The bytes of a locked buffer written before its unlock, as one span from the
+// first to the last: what the device has to send.
+struct TWrittenRange {
+  uint32_t Begin = 0, End = 0;  // empty while Begin == End
+
+  void Add(uint32_t Offset, uint32_t Bytes) {
+    if (Bytes == 0) return;
+    if (Begin == End) {
+      Begin = Offset;
+      End = Offset + Bytes;
+      return;
+    }
+    Begin = std::min(Begin, Offset);
+    End = std::max(End, Offset + Bytes);
+  }
+  uint32_t Bytes() const { return End - Begin; }
+  bool operator==(const TWrittenRange&) const = default;
 };
 
 class TRenderStreams {
@@ -53,8 +73,9 @@ class TRenderStreams {
   // nullptr. Bytes 0 locks from offset to the end.
   virtual void* LockVertices(int32_t index, int32_t offset, int32_t mode, int32_t bytes) = 0;
   virtual void* LockIndices(int32_t index, int32_t offset, int32_t mode, int32_t bytes) = 0;
-  virtual void UnlockVertices(int32_t index) = 0;
-  virtual void UnlockIndices(int32_t index) = 0;
+  // Unlocks; only the written bytes (offsets from the buffer's start) need reach the device.
+  virtual void UnlockVertices(int32_t index, const TWrittenRange& written) = 0;
+  virtual void UnlockIndices(int32_t index, const TWrittenRange& written) = 0;
   // Clears the used counts and creates the buffers of every stream in use
   // with the stored sizes; false at the first failure.
   virtual bool RecreateBuffers() = 0;

@@ -1,9 +1,11 @@
 // The grid item: its disc as properties, its drifting texture, and following the camera.
 #include "engine/scenery/grid.h"
 
+#include "engine/render/renderer.h"
 #include "engine/scenery/grid_tesselator.h"
 #include "engine/scenery/item_meshes.h"
 #include "engine/scenery/scenery_properties.h"
+#include "engine/world/world.h"
 
 const TItemClass TGrid::Class = {"TGrid", CreateItemOf<TGrid>};
 
@@ -25,6 +27,15 @@ void TGrid::CreateDefaults() {
                 true, true);
   Order = kGridOrder;
   CullMode = cull_mode::None;
+}
+
+void TGrid::Render() {
+  if (World && World->Renderer) {
+    TVector3 position{0, Offset.Y, 0};
+    if (AttachedToCamera) CameraFollowPosition(World, Offset, FixedY, position);
+    if (position.Y <= World->Renderer->View.Camera.Y) return;
+  }
+  TFollowsCamera::Render();
 }
 
 int32_t TGrid::SetProperties(const TProperties& List) {

@@ -9,7 +9,9 @@ const TItemClass TPlane::Class = {"TPlane", CreateItemOf<TPlane>};
 
 namespace {
 
-constexpr int32_t kPlaneOrder = -400;
+// After the island (the depth test then skips the sea behind and under it) and
+// before what stands on the island, whose parts under water the sea hides.
+constexpr int32_t kPlaneOrder = -50;
 
 }  // namespace
 

@@ -123,13 +123,8 @@ void TDebugManager::BuildBuffer() {
   if (!LockStream(vertices, indices)) return;
   TStreamInfo& used = renderer->Streams->Items[size_t(StreamIndex)];
   for (const auto& mesh : DebugMeshes) {
-    mesh->VertexStart = int32_t(used.VerticesUsed);
-    used.VerticesUsed +=
-        uint32_t(mesh->FillVertices(renderer->View, vertices + used.VerticesUsed * uint32_t(mesh->Stride)));
-    if (mesh->IndexCount > 0) {
-      mesh->IndexStart = int32_t(used.IndicesUsed);
-      used.IndicesUsed += uint32_t(mesh->FillIndices(indices + used.IndicesUsed));
-    }
+    FillVertices(*mesh, used, vertices);
+    if (mesh->IndexCount > 0) FillIndices(*mesh, used, indices);
   }
   UnlockStream();
 }

@@ -140,18 +140,37 @@ bool TMeshManager::LockStream(uint8_t*& Vertices, uint16_t*& Indices, bool KeepC
   if (info.IndexBytes != 0) {
     Indices = static_cast<uint16_t*>(streams.LockIndices(StreamIndex, 0, mode, 0));
     if (!Indices) {
-      streams.UnlockVertices(StreamIndex);
+      streams.UnlockVertices(StreamIndex, {});
       return false;
     }
   }
   info.VerticesUsed = info.IndicesUsed = 0;
+  VerticesWritten = IndicesWritten = {};
   return true;
 }
 
 void TMeshManager::UnlockStream() {
   TRenderStreams& streams = *World->Renderer->Streams;
-  if (streams.Items[size_t(StreamIndex)].IndexBytes != 0) streams.UnlockIndices(StreamIndex);
-  streams.UnlockVertices(StreamIndex);
+  if (streams.Items[size_t(StreamIndex)].IndexBytes != 0) streams.UnlockIndices(StreamIndex, IndicesWritten);
+  streams.UnlockVertices(StreamIndex, VerticesWritten);
+}
+
+int32_t TMeshManager::FillVertices(TTesselator& Mesh, TStreamInfo& Info, uint8_t* Vertices) {
+  const uint32_t stride = uint32_t(Mesh.Stride);
+  Mesh.VertexStart = int32_t(Info.VerticesUsed);
+  const int32_t written = Mesh.FillVertices(World->Renderer->View, Vertices + size_t(Info.VerticesUsed) * stride);
+  VerticesWritten.Add(Info.VerticesUsed * stride, uint32_t(written) * stride);
+  Info.VerticesUsed += uint32_t(written);
+  return written;
+}
+
+int32_t TMeshManager::FillIndices(TTesselator& Mesh, TStreamInfo& Info, uint16_t* Indices) {
+  constexpr uint32_t size = sizeof(uint16_t);
+  Mesh.IndexStart = int32_t(Info.IndicesUsed);
+  const int32_t written = Mesh.FillIndices(Indices + Info.IndicesUsed);
+  IndicesWritten.Add(Info.IndicesUsed * size, uint32_t(written) * size);
+  Info.IndicesUsed += uint32_t(written);
+  return written;
 }
 
 bool TMeshManager::GrowStream(uint32_t VerticesNeeded, uint32_t IndicesNeeded, int32_t Stride,
@@ -181,12 +200,8 @@ void TMeshManager::BuildBuffer() {
         break;
       }
       mesh->FrameStamps[0] = renderer->FramesPresented;
-      mesh->VertexStart = int32_t(info.VerticesUsed);
-      info.VerticesUsed += mesh->FillVertices(renderer->View, vertices + size_t(info.VerticesUsed) * mesh->Stride);
-      if (mesh->IndexCount > 0) {
-        mesh->IndexStart = int32_t(info.IndicesUsed);
-        info.IndicesUsed += mesh->FillIndices(indices + info.IndicesUsed);
-      }
+      FillVertices(*mesh, info, vertices);
+      if (mesh->IndexCount > 0) FillIndices(*mesh, info, indices);
     }
     UnlockStream();
     if (!overflow) return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/render_streams.h"
 #include "math/matrix.h"
 #include "math/vertex_format.h"
 
@@ -56,6 +57,7 @@ class TMeshManager {
   std::vector<TItem*> DrawList;
   std::vector<int32_t> SortOrder;
   std::vector<TTesselator*> Meshes;
+  TWrittenRange VerticesWritten, IndicesWritten;  // bytes written since the stream's lock
   int32_t Sorting;
   int32_t Order;
 
@@ -65,7 +67,12 @@ class TMeshManager {
   // The stream's buffers locked for writing, their contents discarded unless
   // KeepContents; false when a lock failed (nothing is locked then).
   bool LockStream(uint8_t*& Vertices, uint16_t*& Indices, bool KeepContents = false);
+  // Unlocks; the device is sent only what the fills since the lock wrote.
   void UnlockStream();
+  // Fills the mesh's vertices (indices) at the stream's used count, advances
+  // the count and marks the bytes written; returns what the fill wrote.
+  int32_t FillVertices(TTesselator& Mesh, TStreamInfo& Info, uint8_t* Vertices);
+  int32_t FillIndices(TTesselator& Mesh, TStreamInfo& Info, uint16_t* Indices);
   // Grows the stream to hold the used counts plus the mesh; false when the renderer refused.
   bool GrowStream(uint32_t VerticesNeeded, uint32_t IndicesNeeded, int32_t Stride, int32_t MinVertexBytes,
                   int32_t MinIndexBytes);

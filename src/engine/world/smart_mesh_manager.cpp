@@ -32,8 +32,8 @@ void TSmartMeshManager::BuildBuffer() {
     if (renderer->RendererState == renderer_state::DeviceReady)
       ++BuildCount;
     else
-      first = KeepFront(*renderer, info, vertices, indices, frame);
-    TTesselator* overflow = WriteFrom(first, *renderer, info, vertices, indices, frame);
+      first = KeepFront(info, vertices, indices, frame);
+    TTesselator* overflow = WriteFrom(first, info, vertices, indices, frame);
     UnlockStream();
     if (!overflow) return;
     // A refused resize leaves the stream as it was: draw what was written rather than retry forever.
@@ -47,7 +47,7 @@ void TSmartMeshManager::BuildBuffer() {
   }
 }
 
-size_t TSmartMeshManager::KeepFront(TRenderer& Renderer, TStreamInfo& Info, uint8_t* Vertices, uint16_t* Indices,
+size_t TSmartMeshManager::KeepFront(TStreamInfo& Info, uint8_t* Vertices, uint16_t* Indices,
                                     int32_t Frame) {
   size_t position = 0;
   for (; position < DrawList.size(); ++position) {
@@ -62,23 +62,18 @@ size_t TSmartMeshManager::KeepFront(TRenderer& Renderer, TStreamInfo& Info, uint
     if (mesh.VertexState == mesh_state::Valid) Info.VerticesUsed += uint32_t(mesh.VerticesWritten);
     if (mesh.IndexState == mesh_state::Valid) Info.IndicesUsed += uint32_t(mesh.IndicesWritten);
     if (mesh.VertexState == mesh_state::Refill) {
-      mesh.VertexStart = int32_t(Info.VerticesUsed);
       RC_ASSERT(int64_t(Info.VerticesUsed + uint32_t(mesh.GetVertexCount())) * mesh.Stride <= Info.VertexBytes,
                 "TSmartMeshManager.BuildBuffer: vertices tesselated exceeds buffer");
-      Info.VerticesUsed +=
-          uint32_t(mesh.FillVertices(Renderer.View, Vertices + size_t(Info.VerticesUsed) * size_t(mesh.Stride)));
+      FillVertices(mesh, Info, Vertices);
     }
-    if (mesh.IndexCount > 0 && mesh.IndexState == mesh_state::Refill) {
-      mesh.IndexStart = int32_t(Info.IndicesUsed);
-      Info.IndicesUsed += uint32_t(mesh.FillIndices(Indices + Info.IndicesUsed));
-    }
+    if (mesh.IndexCount > 0 && mesh.IndexState == mesh_state::Refill) FillIndices(mesh, Info, Indices);
     // Placed in this frame's buffer, where a second holder further on finds it.
     mesh.FrameStamps[0] = mesh.FrameStamps[1] = Frame;
   }
   return position;
 }
 
-TTesselator* TSmartMeshManager::WriteFrom(size_t First, TRenderer& Renderer, TStreamInfo& Info, uint8_t* Vertices,
+TTesselator* TSmartMeshManager::WriteFrom(size_t First, TStreamInfo& Info, uint8_t* Vertices,
                                           uint16_t* Indices, int32_t Frame) {
   for (size_t position = First; position < DrawList.size(); ++position) {
     TTesselator& mesh = *DrawList[position]->MainMesh;
@@ -93,16 +88,11 @@ TTesselator* TSmartMeshManager::WriteFrom(size_t First, TRenderer& Renderer, TSt
       return &mesh;
     mesh.BufferGeneration = BuildCount;
     mesh.FrameStamps[0] = Frame;
-    mesh.VertexStart = int32_t(Info.VerticesUsed);
-    const int32_t written =
-        mesh.FillVertices(Renderer.View, Vertices + size_t(Info.VerticesUsed) * size_t(mesh.Stride));
+    const int32_t written = FillVertices(mesh, Info, Vertices);
     RC_ASSERT(written <= vertexCount, "TSmartMeshManager.BuildBuffer: vertices tesselated exceeds maximum");
-    Info.VerticesUsed += uint32_t(written);
     if (indexCount > 0) {
-      mesh.IndexStart = int32_t(Info.IndicesUsed);
-      const int32_t indicesWritten = mesh.FillIndices(Indices + Info.IndicesUsed);
+      const int32_t indicesWritten = FillIndices(mesh, Info, Indices);
       RC_ASSERT(indicesWritten <= indexCount, "TSmartMeshManager.BuildBuffer: indices tesselated exceeds maximum");
-      Info.IndicesUsed += uint32_t(indicesWritten);
     }
   }
   return nullptr;

@@ -22,10 +22,10 @@ class TSmartMeshManager : public TMeshManager {
  private:
   // The reuse of the previous frame's layout; returns the first draw-list
   // position that must be written anew.
-  size_t KeepFront(TRenderer& Renderer, TStreamInfo& Info, uint8_t* Vertices, uint16_t* Indices, int32_t Frame);
+  size_t KeepFront(TStreamInfo& Info, uint8_t* Vertices, uint16_t* Indices, int32_t Frame);
   // Writes the draw list from position First; returns the main mesh that did
   // not fit, or null.
-  TTesselator* WriteFrom(size_t First, TRenderer& Renderer, TStreamInfo& Info, uint8_t* Vertices, uint16_t* Indices,
+  TTesselator* WriteFrom(size_t First, TStreamInfo& Info, uint8_t* Vertices, uint16_t* Indices,
                          int32_t Frame);
 
   // The frame of the last build: a second build in the same frame (no present

@@ -228,6 +228,11 @@ TDeviceResult TFakeGraphicsDevice::Unlock(TBufferId buffer) {
   return Resource.UnlockBuffer(buffer);
 }
 
+TDeviceResult TFakeGraphicsDevice::UnlockWritten(TBufferId buffer, uint32_t offset, uint32_t bytes) {
+  Script.Record("UnlockWritten", buffer, offset, bytes);
+  return Resource.UnlockBuffer(buffer);
+}
+
 TDeviceResult TFakeGraphicsDevice::SetStreamSource(uint32_t stream, TBufferId buffer, uint32_t stride) {
   Script.Record("SetStreamSource", stream, buffer, stride);
   if (stream != 0) return TDeviceResult::InvalidCall;

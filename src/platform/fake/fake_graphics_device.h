@@ -109,6 +109,7 @@ class TFakeGraphicsDevice : public TGraphicsDevice {
   void ReleaseBuffer(TBufferId buffer) override;
   TDeviceResult Lock(TBufferId buffer, uint32_t offset, uint32_t bytes, void*& data, uint32_t lockFlags) override;
   TDeviceResult Unlock(TBufferId buffer) override;
+  TDeviceResult UnlockWritten(TBufferId buffer, uint32_t offset, uint32_t bytes) override;
   TDeviceResult SetStreamSource(uint32_t stream, TBufferId buffer, uint32_t stride) override;
   TDeviceResult SetIndices(TBufferId buffer, uint32_t baseVertexIndex) override;
   TDeviceResult SetVertexFormat(uint32_t vertexFormat) override;

@@ -33,6 +33,7 @@ class TFakeWindowSystem : public TWindowSystem {
   uint32_t Ticks = 1000;          // Sleep advances it
   uint32_t SubTickMicroseconds = 0;  // below Ticks: 0 .. 999; SleepUntil advances both
   TMemoryUse Memory{100 << 20, 120 << 20};
+  uint64_t CpuMicroseconds = 0;
   uint8_t KeyState[256] = {};     // the keys down now, 0x80 each (GetKeyboardState adds a taken press)
   TPoint Cursor{512, 384};        // screen coordinates; SetCursorPos moves it
   std::string Clipboard;          // ClipboardText's answer
@@ -83,6 +84,7 @@ class TFakeWindowSystem : public TWindowSystem {
   std::string ProgramFolder() override { return ProgramFolderPath; }
   bool IsFolderWritable(const std::string&) override { return FoldersWritable; }
   TMemoryUse MemoryUse() override { return Memory; }
+  uint64_t ProcessCpuMicroseconds() override { return CpuMicroseconds; }
   void GetKeyboardState(uint8_t keys[256]) override;
   bool IsKeyDownNow(uint8_t key) override { return (KeyState[key] & 0x80) != 0; }
   TPoint GetCursorPos() override { return Cursor; }

@@ -66,6 +66,7 @@ bool TGLGraphicsDevice::CreateContext(const TPresentParameters& parameters) {
     return false;
   }
   SDL_GL_SetSwapInterval(parameters.PresentationInterval == PresentInterval::Immediate ? 0 : 1);
+  SoftwareRenderer = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   return true;
 }
 
@@ -308,9 +309,10 @@ void TGLGraphicsDevice::CreateNative(TDeviceTexture& texture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(texture.Levels.size()) - 1);
   texture.Native = name;
   TGLTextureFormat format = GLTextureFormat(texture.Format);
+  const GLint internalFormat = SoftwareRenderer ? WideInternalFormat(format.InternalFormat) : format.InternalFormat;
   for (uint32_t level = 0; level < texture.Levels.size(); ++level) {
     const TTextureLevel& bits = texture.Levels[level];
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), format.InternalFormat, static_cast<GLsizei>(bits.Width),
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), internalFormat, static_cast<GLsizei>(bits.Width),
                  static_cast<GLsizei>(bits.Height), 0, format.Format, format.Type, bits.Bits.data());
   }
   Dirty |= DirtyStages;
@@ -418,15 +420,27 @@ TDeviceResult TGLGraphicsDevice::Lock(TBufferId buffer, uint32_t offset, uint32_
 }
 
 TDeviceResult TGLGraphicsDevice::Unlock(TBufferId buffer) {
+  const TDeviceBuffer* record = Resource.FindBuffer(buffer);
+  if (!record) return TDeviceResult::InvalidCall;
+  return UnlockWritten(buffer, record->LockOffset, record->LockBytes);
+}
+
+TDeviceResult TGLGraphicsDevice::UnlockWritten(TBufferId buffer, uint32_t offset, uint32_t bytes) {
   TDeviceResult result = Resource.UnlockBuffer(buffer);
   TDeviceBuffer* record = Resource.FindBuffer(buffer);
   if (!Succeeded(result) || !record->Native || !Context) return result;
+  // The bytes written inside the lock are all that GL needs; unchanged ones are not sent again.
+  const uint64_t begin = std::max<uint64_t>(offset, record->LockOffset);
+  const uint64_t end = std::min<uint64_t>(uint64_t{offset} + bytes, uint64_t{record->LockOffset} + record->LockBytes);
+  const bool discard = (record->LockFlags & DeviceLock::Discard) != 0;
+  if (!discard && end <= begin) return result;
   GLenum target = BufferTarget(*record);
   Gl.BindBuffer(target, record->Native);
   // Discard: fresh storage, so draws already issued keep reading the old one.
-  if (record->LockFlags & DeviceLock::Discard)
-    Gl.BufferData(target, static_cast<GLsizeiptr>(record->Bytes.size()), nullptr, BufferUsage(*record));
-  Gl.BufferSubData(target, record->LockOffset, record->LockBytes, record->Bytes.data() + record->LockOffset);
+  if (discard) Gl.BufferData(target, static_cast<GLsizeiptr>(record->Bytes.size()), nullptr, BufferUsage(*record));
+  if (end > begin)
+    Gl.BufferSubData(target, static_cast<GLintptr>(begin), static_cast<GLsizeiptr>(end - begin),
+                     record->Bytes.data() + begin);
   return result;
 }
 

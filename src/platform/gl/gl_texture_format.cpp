@@ -1,6 +1,8 @@
 // Texture formats as OpenGL uploads them.
 #include "platform/gl/gl_texture_format.h"
 
+#include <cstring>
+
 TGLTextureFormat GLTextureFormat(TDeviceFormat format) {
   switch (format) {
     case TDeviceFormat::A8R8G8B8: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE};
@@ -16,4 +18,21 @@ TGLTextureFormat GLTextureFormat(TDeviceFormat format) {
     case TDeviceFormat::A8L8: return {GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE};
     default: return {};
   }
+}
+
+GLint WideInternalFormat(GLint internalFormat) {
+  switch (internalFormat) {
+    case GL_RGB5:
+    case GL_RGB4: return GL_RGB8;
+    case GL_RGB5_A1:
+    case GL_RGBA4: return GL_RGBA8;
+    default: return internalFormat;
+  }
+}
+
+bool IsSoftwareRenderer(const char* renderer) {
+  if (!renderer) return false;
+  for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"})
+    if (std::strstr(renderer, name)) return true;
+  return false;
 }

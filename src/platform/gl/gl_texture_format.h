@@ -13,3 +13,12 @@ struct TGLTextureFormat {
 };
 
 TGLTextureFormat GLTextureFormat(TDeviceFormat format);
+
+// The 8-bit-per-channel internal format of the same base format for the packed
+// 16-bit ones (a software rasteriser unpacks those on every texel it samples;
+// the upload converts once and the sampled values stay the same); the others
+// as they are.
+GLint WideInternalFormat(GLint internalFormat);
+
+// Whether GL_RENDERER names a driver that rasterises on the CPU.
+bool IsSoftwareRenderer(const char* renderer);

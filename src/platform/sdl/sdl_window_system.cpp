@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -425,6 +426,12 @@ bool TSdlWindowSystem::IsFolderWritable(const std::string& folder) {
 }
 
 TMemoryUse TSdlWindowSystem::MemoryUse() { return ReadProcessMemoryUse(); }
+
+uint64_t TSdlWindowSystem::ProcessCpuMicroseconds() {
+  timespec used{};
+  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used) != 0) return 0;
+  return uint64_t(used.tv_sec) * 1000000 + uint64_t(used.tv_nsec) / 1000;
+}
 
 void TSdlWindowSystem::KeyStateNow(uint8_t keys[256]) {
   int count = 0;

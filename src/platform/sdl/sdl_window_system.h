@@ -69,6 +69,7 @@ class TSdlWindowSystem : public TWindowSystem {
   std::string ProgramFolder() override;
   bool IsFolderWritable(const std::string& folder) override;
   TMemoryUse MemoryUse() override;
+  uint64_t ProcessCpuMicroseconds() override;
   void GetKeyboardState(uint8_t keys[256]) override;
   bool IsKeyDownNow(uint8_t key) override;
   TPoint GetCursorPos() override;
