@@ -296,6 +296,15 @@ TMemoryUse TWin32WindowSystem::MemoryUse() {
   return {counters.WorkingSetSize, counters.PeakWorkingSetSize};
 }
 
+uint64_t TWin32WindowSystem::ProcessCpuMicroseconds() {
+  FILETIME created{}, exited{}, kernel{}, user{};
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+  const auto ticks = [](const FILETIME& time) {  // 100-nanosecond units
+    return uint64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime;
+  };
+  return (ticks(kernel) + ticks(user)) / 10;
+}
+
 void TWin32WindowSystem::GetKeyboardState(uint8_t keys[256]) {
   if (!::GetKeyboardState(keys)) std::fill(keys, keys + 256, 0);
 }

@@ -44,6 +44,7 @@ class TWin32WindowSystem : public TWindowSystem {
   std::string ProgramFolder() override;
   bool IsFolderWritable(const std::string& folder) override;
   TMemoryUse MemoryUse() override;
+  uint64_t ProcessCpuMicroseconds() override;
   void GetKeyboardState(uint8_t keys[256]) override;
   bool IsKeyDownNow(uint8_t key) override;
   TPoint GetCursorPos() override;
