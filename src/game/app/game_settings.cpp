@@ -17,6 +17,7 @@ void RegisterGamePlayerSettings(TConfig& config) {
   // "On" is none of the choices: the index stays -1 until the file says Yes or No.
   config.AddChoiceOption("FastAI", "On", kNoYesNames);
   config.AddOption("CameraControlSpeed", "10");
+  config.AddChoiceOption("Camera", "Director", {"Director", "Classic"});
 }
 
 void RegisterGameApplicationSettings(TConfig& config) {

@@ -35,6 +35,7 @@ constexpr const char* kVersion = "1.0ss";
 constexpr const char* kLinkNames[] = {"Forum", "Home", "Support"};
 constexpr const char* kTextSeparator = "\\&";
 constexpr int32_t kFastAIYes = 1;  // "FastAI": "No", "Yes"
+constexpr int32_t kClassicCamera = 1;  // "Camera": "Director", "Classic"
 
 std::vector<std::string> SplitText(const std::string& text) {
   std::vector<std::string> pieces;
@@ -91,6 +92,12 @@ void TRCApp::ApplySettings() {
   TGUIVeskApp::ApplySettings();
   // Only "Yes" plays computer turns fast: the default "On" is none of the choices.
   if (TGameWorld* game = GameWorld()) game->FastAI = Config->OptionIndex("FastAI") == kFastAIYes;
+  // The director unless the setting asks for the classic camera.
+  DirectorOn = Config->OptionIndex("Camera") != kClassicCamera;
+  if (!DirectorOn) {
+    DirectorSteering_ = false;
+    EndSlowMotion();
+  }
 }
 
 void TRCApp::RegisterPlayerDefaults() {
@@ -256,6 +263,7 @@ void TRCApp::Step() {
   }
   if (uint32_t(FrameTime - FPSTime) > kFpsPeriod) ShowFrameRate();
   if (Hud && GUIState == gui_state::Play) Hud->Frame();
+  MeasureView();
 }
 
 void TRCApp::ShowFrameRate() {

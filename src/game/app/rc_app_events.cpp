@@ -128,7 +128,8 @@ void TRCApp::TurnStart() {
     else
       Hud->ShowPointerFor(*tank);
   }
-  FocusOn(tank->Position);
+  ++DirectorTurn_;
+  if (!DirectorOn) FocusOn(tank->Position);
 }
 
 void TRCApp::ProcessCommands() {
