@@ -19,7 +19,7 @@ constexpr float kImpactPitch = -14 * kDegree;
 constexpr float kLowestPitch = -80 * kDegree;
 
 constexpr float kFarthest = 70000;
-constexpr float kHighestLift = 3000;  // the target rises at most so far over hills
+constexpr float kHighestLift = 4000;  // the target rises at most so far over hills
 constexpr float kLiftStep = 100;
 constexpr int32_t kSightSamples = 8;  // points checked on the line of sight
 
@@ -90,6 +90,8 @@ TDirectorView ClearOfGround(TDirectorView view, const TGroundHeight& ground, flo
     }
     return true;
   };
+  // A target inside a hill (the middle between two tanks) comes out on top of it.
+  view.Target.Y = std::max(view.Target.Y, ground(view.Target.X, view.Target.Z));
   const float baseY = view.Target.Y;
   while (!clear(view) && view.Target.Y < baseY + kHighestLift) view.Target.Y += kLiftStep;
   while (!clear(view) && view.Pitch > kLowestPitch) view.Pitch = std::max(kLowestPitch, view.Pitch - kDegree);
@@ -154,22 +156,26 @@ TDirectorView TDirectorCamera::ShooterView(const TDirectorScene& scene, const TL
 }
 
 TDirection TDirectorCamera::Plan(const TDirectorScene& scene, const TLens& lens) {
-  const TShot before = Shot_;
   TDirection direction = Choose(scene, lens);
   direction.Shot = Shot_;
-  ShotTicks_ = Shot_ == before ? ShotTicks_ + 1 : 0;
+  LastView_ = direction.View;
   return direction;
 }
 
 TDirection TDirectorCamera::Choose(const TDirectorScene& scene, const TLens& lens) {
   TDirection direction;
   const TShot before = Shot_;
-  if (scene.Turn != Turn_) {
+  // A new turn cuts to its shooter.
+  const bool newTurn = scene.Turn != Turn_;
+  if (newTurn) {
     Turn_ = scene.Turn;
-    Shot_ = TShot::Overview;
-    ShotTicks_ = 0;
+    HoldTicks_ = 0;
   }
-  if (!scene.Blasts.empty()) {
+  const bool hasShooter = scene.Shooter >= 0 && scene.Shooter < int32_t(scene.Tanks.size());
+  FiredTicks_ = scene.Fired ? FiredTicks_ + 1 : 0;
+  // Before the shooter fires, blasts are the last turn's late ones.
+  const bool shooting = scene.Fired || !hasShooter;
+  if (shooting && !scene.Blasts.empty()) {
     // The blast, its crater and the tanks it may reach.
     std::vector<TVector3> points;
     for (const TVector3& blast : scene.Blasts) {
@@ -184,9 +190,9 @@ TDirection TDirectorCamera::Choose(const TDirectorScene& scene, const TLens& len
     return direction;
   }
   if (!scene.Flights.empty()) {
-    // The soonest landing near a tank; shots landing near no one are left.
-    TLanding soonest;
-    const TFlight* followed = nullptr;
+    // The shots landing near a tank, the soonest first; those landing near no one are left.
+    std::vector<TLanding> landings;
+    std::vector<TVector3> inFlight;
     for (const TFlight& flight : scene.Flights) {
       const TLanding landing =
           PredictLanding(flight, scene.Gravity, scene.Wind, scene.Ground, scene.HalfWidth, kLookAheadTicks);
@@ -194,29 +200,52 @@ TDirection TDirectorCamera::Choose(const TDirectorScene& scene, const TLens& len
       const bool matters = std::any_of(scene.Tanks.begin(), scene.Tanks.end(), [&landing](const TVector3& tank) {
         return HorizontalDistance(tank, landing.Point) < kNearTank;
       });
-      if (matters && (!followed || landing.Ticks < soonest.Ticks)) {
-        soonest = landing;
-        followed = &flight;
-      }
+      if (!matters) continue;
+      landings.push_back(landing);
+      inFlight.push_back(flight.Position);
     }
-    if (!followed) {
+    if (landings.empty()) {
+      // Dropped when it has been landing near no one for a few ticks running
+      // (a missile's course settles only after its boost).
+      const bool watched = before == TShot::Follow || before == TShot::Impact || before == TShot::Shooter;
+      if (watched && ++UnwatchedTicks_ < kDropTicks) {
+        direction.View = LastView_;
+        return direction;
+      }
       Shot_ = TShot::Overview;
       direction.Cut = before == TShot::Follow || before == TShot::Impact;
       direction.View = Overview(scene, lens);
       return direction;
     }
+    UnwatchedTicks_ = 0;
+    const int32_t soonest = std::min_element(landings.begin(), landings.end(), [](const TLanding& a, const TLanding& b) {
+                              return a.Ticks < b.Ticks;
+                            })->Ticks;
     std::vector<TVector3> points;
-    if (Shot_ == TShot::Impact || soonest.Ticks <= kImpactLeadTicks) {
-      AddAround(points, soonest.Point, 1500, 1500);
-      for (const TVector3& tank : scene.Tanks)
-        if (HorizontalDistance(tank, soonest.Point) < 3000) AddAround(points, tank, 400, 400);
+    // The shooter firing, before the shot is followed, unless it lands far off soon.
+    const bool byShooter = hasShooter && std::all_of(landings.begin(), landings.end(), [&](const TLanding& landing) {
+      return HorizontalDistance(landing.Point, scene.Tanks[size_t(scene.Shooter)]) < kBesideShooter;
+    });
+    if (Shot_ == TShot::Shooter && hasShooter && FiredTicks_ <= kFiringTicks &&
+        (soonest > kImpactLeadTicks || byShooter)) {
+      direction.View = ShooterView(scene, lens);
+      return direction;
+    }
+    if (Shot_ == TShot::Impact || soonest <= kImpactLeadTicks) {
+      for (const TLanding& landing : landings) {
+        AddAround(points, landing.Point, 1500, 1500);
+        for (const TVector3& tank : scene.Tanks)
+          if (HorizontalDistance(tank, landing.Point) < 3000) AddAround(points, tank, 400, 400);
+      }
       Shot_ = TShot::Impact;
       direction.Cut = before == TShot::Follow;
       direction.View = FrameView(points, 0, kImpactPitch, lens, 0.15f, 3000, 30000);
       return direction;
     }
-    AddAround(points, followed->Position, 800, 400);
-    AddAround(points, soonest.Point, 800, 400);
+    for (size_t i = 0; i < landings.size(); ++i) {
+      AddAround(points, inFlight[i], 800, 400);
+      AddAround(points, landings[i].Point, 800, 400);
+    }
     Shot_ = TShot::Follow;
     direction.View = FrameView(points, 0, kFollowPitch, lens, 0.2f, 4000, kFarthest);
     return direction;
@@ -226,13 +255,11 @@ TDirection TDirectorCamera::Choose(const TDirectorScene& scene, const TLens& len
     direction.View = Held_;
     return direction;
   }
-  const bool aiming = scene.Shooter >= 0 && scene.Shooter < int32_t(scene.Tanks.size()) && !scene.Fired;
-  if (aiming && !(Shot_ == TShot::Overview && ShotTicks_ < kOverviewTicks)) {
-    Shot_ = TShot::Shooter;
-    direction.View = ShooterView(scene, lens);
-    return direction;
-  }
-  if (!aiming) Shot_ = TShot::Overview;
-  direction.View = Overview(scene, lens);
+  const bool aiming = hasShooter && !scene.Fired;
+  // The shooter also while its shot is on the way out (or was a beam).
+  const bool firing = hasShooter && before == TShot::Shooter && FiredTicks_ <= kFiringTicks;
+  Shot_ = aiming || firing ? TShot::Shooter : TShot::Overview;
+  direction.Cut = newTurn && aiming && before != TShot::Shooter;
+  direction.View = Shot_ == TShot::Shooter ? ShooterView(scene, lens) : Overview(scene, lens);
   return direction;
 }

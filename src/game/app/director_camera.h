@@ -1,6 +1,6 @@
 // The director camera: it chooses, tick by tick, what the picture shows, the
-// way a person filming the game would: a wide view of the island with its
-// horizon and sky as a turn starts, the shooter close while it aims, the shot
+// way a person filming the game would: the shooter close while it aims and
+// fires, a wide view of the island with its horizon and sky between turns, the shot
 // while it can still land near a tank, a cut to where it lands just before it
 // does, a hold on the blast and its crater. A shot that can matter to no one
 // (out to sea, off the map) is dropped at once. Views are plain data; the
@@ -74,7 +74,7 @@ struct TDirectorScene {
   bool Fired = false;           // the shooter has fired this turn
   bool HumanAiming = false;     // a person aims: the shooter and its enemies are framed
   std::vector<TFlight> Flights;
-  std::vector<TVector3> Blasts;  // explosions going on
+  std::vector<TVector3> Blasts;  // blasts going on (after the shooter fired they are its shot's)
   TVector3 Gravity{};            // per tick, as the wind
   float Wind = 0;
   float HalfWidth = 65536;
@@ -91,9 +91,11 @@ struct TDirection {
 
 class TDirectorCamera {
  public:
-  static constexpr int32_t kOverviewTicks = 40;     // the wide view as a turn starts
   static constexpr int32_t kImpactLeadTicks = 24;   // the cut to a landing comes this early
-  static constexpr int32_t kBlastHoldTicks = 45;    // after the last blast
+  static constexpr int32_t kBlastHoldTicks = 15;    // after the last blast
+  static constexpr int32_t kFiringTicks = 20;       // the shooter stays in view after it fires
+  static constexpr int32_t kDropTicks = 5;          // a shot landing near no one is left after these
+  static constexpr float kBesideShooter = 3000;     // a landing this near shows in the shooter's view
   static constexpr int32_t kLookAheadTicks = 600;
   static constexpr float kNearTank = 6000;          // a landing this close to a tank matters
   static constexpr float kTankHeight = 180;
@@ -110,8 +112,10 @@ class TDirectorCamera {
   TDirection Choose(const TDirectorScene& scene, const TLens& lens);
 
   TShot Shot_ = TShot::Overview;
-  int32_t ShotTicks_ = 0;
   int32_t Turn_ = -1;
   int32_t HoldTicks_ = 0;
+  int32_t FiredTicks_ = 0;
+  int32_t UnwatchedTicks_ = 0;
+  TDirectorView LastView_;
   TDirectorView Held_;
 };

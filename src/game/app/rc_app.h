@@ -192,6 +192,7 @@ class TRCApp : public TGUIVeskApp {
   // The director camera (rc_app_director.cpp): per tick, the planned view
   // into the orbit unless the view keys or the mouse have the camera.
   void DirectCamera();
+  void OrbitFromDirector();
   bool UserMovesCamera() const;
   TLens CameraLens() const;
   // A new level: the director starts afresh, a slowed moment ends.

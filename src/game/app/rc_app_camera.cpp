@@ -73,6 +73,7 @@ void TRCApp::MoveCameraByButtons() {
 
 void TRCApp::ComputeCamera(TCamera& camera) {
   if (DirectorOn && DirectorSteering_) {
+    OrbitFromDirector();
     TGUIVeskApp::ComputeCamera(camera);
   } else {
     ZoomOnAimingTank();

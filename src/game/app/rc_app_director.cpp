@@ -22,7 +22,7 @@ namespace {
 constexpr float kGroundClearance = 300;
 constexpr float kEaseShare = 0.1f;        // of the way to the planned view, per tick
 constexpr int32_t kUserTicks = 130;       // about 4 s without input before the director goes on
-constexpr int32_t kBlastTicks = 70;       // an explosion this young is still news
+constexpr int32_t kBlastTicks = 40;       // a blast this young is still news
 constexpr int32_t kSlowTicks = 45;        // ticks of the slowed moment
 constexpr int32_t kSlowFactor = 3;
 constexpr float kFarShare = 0.9f;         // of the far clip distance: the sea's edge
@@ -108,10 +108,12 @@ void TRCApp::DirectCamera() {
   scene.HumanAiming = !DemoMode && current && current->Controller == tank_controller::Human && !current->Fired;
   if (game->Shells)
     for (int32_t i = 0; i < game->Shells->ChildCount(); ++i)
-      if (const auto* ammo = dynamic_cast<const TAmmo*>(game->Shells->Child(i)); ammo && !ammo->FirstTick)
+      // A tank's shots; the debris a blast throws belongs to the blast's view.
+      if (const auto* ammo = dynamic_cast<const TAmmo*>(game->Shells->Child(i)); ammo && ammo->Shooter && !ammo->FirstTick)
         scene.Flights.push_back({ammo->Position, VectorSub(ammo->Position, ammo->PreviousPosition)});
   for (int32_t i = 0; i < World->RootCount(); ++i)
-    if (const auto* blast = dynamic_cast<const TFXExplosion*>(World->RootItem(i)); blast && blast->Age() < kBlastTicks)
+    if (const auto* blast = dynamic_cast<const TFXExplosion*>(World->RootItem(i));
+        blast && blast->ExplosionSize > 0 && blast->Age() < kBlastTicks)
       scene.Blasts.push_back(blast->Position);
   scene.Gravity = World->Gravity;
   scene.Wind = game->Wind;
@@ -125,6 +127,11 @@ void TRCApp::DirectCamera() {
     DirectorSteering_ = true;
   }
   DirectorView_ = direction.Cut ? wanted : ClearOfGround(EaseView(DirectorView_, wanted, kEaseShare), ground, kGroundClearance);
+  Transitioning = false;
+}
+
+void TRCApp::OrbitFromDirector() {
+  // After the view keys' limits: the director may come nearer than they allow.
   Orbit.X = DirectorView_.Target.X;
   Orbit.Y = DirectorView_.Target.Y;
   Orbit.Z = DirectorView_.Target.Z;
@@ -132,7 +139,6 @@ void TRCApp::DirectCamera() {
   Orbit.Pitch = DirectorView_.Pitch;
   Orbit.Roll = 0;
   Orbit.LogDistance = std::log(std::max(DirectorView_.Distance, 1.0f));
-  Transitioning = false;
 }
 
 void TRCApp::ZoomOnAimingTank() {
@@ -173,7 +179,8 @@ void TRCApp::MeasureView() {
   for (int32_t i = 0; i < World->RootCount(); ++i)
     if (const auto* blast = dynamic_cast<const TFXExplosion*>(World->RootItem(i))) {
       scene.Blasts.push_back(blast->Position);
-      if (uint32_t(blast->Age()) < ticksSince) scene.NewBlasts.push_back(blast->Position);
+      // A muzzle flash (no size, no crater) is not a blast to be seen.
+      if (blast->ExplosionSize > 0 && uint32_t(blast->Age()) < ticksSince) scene.NewBlasts.push_back(blast->Position);
     }
   const TCamera& camera = view.Camera;
   const float far = view.Far * kFarShare;

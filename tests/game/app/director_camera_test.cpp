@@ -159,20 +159,22 @@ TEST(DirectorFramingTest, LandingsArePredictedUnderGravityAndWind) {
   }
 }
 
-TEST(DirectorPlanTest, ATurnOpensWideThenFramesTheShooterLargeWithTheHorizonInView) {
+TEST(DirectorPlanTest, TheShooterIsFramedLargeAndBetweenTurnsTheWholeIslandWithTheHorizon) {
   for (float aspect : kAspects) {
     const TLens lens = TLens::Of(kFieldOfView, aspect);
     TDirectorCamera director;
     TDirectorScene scene = Island(kThreeTanks, 1);
-    scene.Turn = 1;
-    TDirection first = director.Plan(scene, lens);
-    EXPECT_EQ(first.Shot, TShot::Overview);
-    const TViewScreen wide(first.View, aspect);
+    scene.Fired = true;
+    TDirection between = director.Plan(scene, lens);
+    EXPECT_EQ(between.Shot, TShot::Overview);
+    const TViewScreen wide(between.View, aspect);
     for (const TVector3& tank : kThreeTanks) EXPECT_TRUE(wide.Inside(tank)) << aspect;
-    EXPECT_TRUE(wide.HorizonInside(first.View)) << aspect;
-    TDirection shooter;
-    for (int32_t tick = 0; tick < TDirectorCamera::kOverviewTicks + 1; ++tick) shooter = director.Plan(scene, lens);
+    EXPECT_TRUE(wide.HorizonInside(between.View)) << aspect;
+    scene.Turn = 1;
+    scene.Fired = false;
+    const TDirection shooter = director.Plan(scene, lens);
     ASSERT_EQ(shooter.Shot, TShot::Shooter) << aspect;
+    EXPECT_TRUE(shooter.Cut) << aspect;  // a new turn cuts to its shooter
     const TViewScreen close(shooter.View, aspect);
     const TVector3 tank = kThreeTanks[1];
     const TVector4 foot = close.Place(tank);
@@ -189,8 +191,7 @@ TEST(DirectorPlanTest, APersonAimingSeesTheirTankAndEveryEnemy) {
   TDirectorCamera director;
   TDirectorScene scene = Island(kThreeTanks, 0);
   scene.HumanAiming = true;
-  TDirection direction;
-  for (int32_t tick = 0; tick < TDirectorCamera::kOverviewTicks + 2; ++tick) direction = director.Plan(scene, lens);
+  const TDirection direction = director.Plan(scene, lens);
   EXPECT_EQ(direction.Shot, TShot::Shooter);
   const TViewScreen screen(direction.View, 16.0f / 9);
   for (const TVector3& tank : kThreeTanks) EXPECT_TRUE(screen.Inside(tank, 0.1f)) << tank.X;
@@ -219,7 +220,10 @@ TEST(DirectorPlanTest, AShotIsFollowedCutToBeforeItLandsAndDroppedWhenItCanHitNo
       scene.Flights = {{{-20000, 3000, 0}, {480, 100, 0}}};
       ASSERT_EQ(director.Plan(scene, lens).Shot, TShot::Follow) << c.Name;
       scene.Flights = {c.Flight};
-      const TDirection direction = director.Plan(scene, lens);
+      TDirection direction = director.Plan(scene, lens);
+      // A shot that lands near no one is left within a few ticks.
+      for (int32_t tick = 1; tick < TDirectorCamera::kDropTicks && direction.Shot == TShot::Follow; ++tick)
+        direction = director.Plan(scene, lens);
       EXPECT_EQ(direction.Shot, c.Shot) << c.Name;
       EXPECT_EQ(direction.Cut, c.Cut) << c.Name;
       const TViewScreen screen(direction.View, aspect);
@@ -254,4 +258,27 @@ TEST(DirectorPlanTest, ABlastIsShownAndHeldAfterItEndsBeforeTheNextView) {
     ASSERT_FLOAT_EQ(held.View.Target.X, blast.View.Target.X) << tick;
   }
   EXPECT_EQ(director.Plan(scene, lens).Shot, TShot::Overview);
+}
+
+TEST(DirectorPlanTest, TheShooterIsSeenFiringAndTheLastTurnsLateBlastsAreLeftOut) {
+  const TLens lens = TLens::Of(kFieldOfView, 16.0f / 9);
+  TDirectorCamera director;
+  TDirectorScene scene = Island(kThreeTanks, 0);
+  scene.Blasts = {{26500, 0, 0}};
+  EXPECT_EQ(director.Plan(scene, lens).Shot, TShot::Shooter);
+  scene.Blasts.clear();
+  scene.Fired = true;
+  // A shell from the shooter that lands by the last tank in 76 ticks.
+  TFlight flight{{-29000, 500, 0}, {690, 300, 0}};
+  int32_t shooterTicks = 0;
+  TShot shot = TShot::Shooter;
+  for (int32_t tick = 0; tick < 40 && shot == TShot::Shooter; ++tick) {
+    scene.Flights = {flight};
+    shot = director.Plan(scene, lens).Shot;
+    if (shot == TShot::Shooter) ++shooterTicks;
+    flight.Position = VectorAdd(flight.Position, flight.Step);
+    flight.Step.Y += scene.Gravity.Y;
+  }
+  EXPECT_EQ(shooterTicks, TDirectorCamera::kFiringTicks);
+  EXPECT_EQ(shot, TShot::Follow);
 }
