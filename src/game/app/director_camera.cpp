@@ -242,14 +242,26 @@ TDirection TDirectorCamera::Choose(const TDirectorScene& scene, const TLens& len
       direction.View = FrameView(points, 0, kImpactPitch, lens, 0.15f, 3000, 30000);
       return direction;
     }
+    // A long flight (a missile circling, a shot far up) is left for the island.
+    // (until the flights are over).
+    FollowTicks_ = before == TShot::Follow || FollowTicks_ > kLongestFollowTicks ? FollowTicks_ + 1 : 0;
+    if (FollowTicks_ > kLongestFollowTicks) {
+      Shot_ = TShot::Overview;
+      direction.View = Overview(scene, lens);
+      return direction;
+    }
+    // The shot, where it will land and the tanks there.
     for (size_t i = 0; i < landings.size(); ++i) {
       AddAround(points, inFlight[i], 800, 400);
       AddAround(points, landings[i].Point, 800, 400);
+      for (const TVector3& tank : scene.Tanks)
+        if (HorizontalDistance(tank, landings[i].Point) < kNearTank) AddAround(points, tank, 400, 400);
     }
     Shot_ = TShot::Follow;
     direction.View = FrameView(points, 0, kFollowPitch, lens, 0.2f, 4000, kFarthest);
     return direction;
   }
+  FollowTicks_ = 0;
   if (HoldTicks_ > 0) {
     --HoldTicks_;
     direction.View = Held_;

@@ -95,6 +95,7 @@ class TDirectorCamera {
   static constexpr int32_t kBlastHoldTicks = 15;    // after the last blast
   static constexpr int32_t kFiringTicks = 20;       // the shooter stays in view after it fires
   static constexpr int32_t kDropTicks = 5;          // a shot landing near no one is left after these
+  static constexpr int32_t kLongestFollowTicks = 100;
   static constexpr float kBesideShooter = 3000;     // a landing this near shows in the shooter's view
   static constexpr int32_t kLookAheadTicks = 600;
   static constexpr float kNearTank = 6000;          // a landing this close to a tank matters
@@ -116,6 +117,7 @@ class TDirectorCamera {
   int32_t HoldTicks_ = 0;
   int32_t FiredTicks_ = 0;
   int32_t UnwatchedTicks_ = 0;
+  int32_t FollowTicks_ = 0;
   TDirectorView LastView_;
   TDirectorView Held_;
 };

@@ -282,3 +282,20 @@ TEST(DirectorPlanTest, TheShooterIsSeenFiringAndTheLastTurnsLateBlastsAreLeftOut
   EXPECT_EQ(shooterTicks, TDirectorCamera::kFiringTicks);
   EXPECT_EQ(shot, TShot::Follow);
 }
+
+TEST(DirectorPlanTest, AFollowedShotShowsTheTankItMayHitAndALongFlightIsLeftForTheIsland) {
+  const TLens lens = TLens::Of(kFieldOfView, 4.0f / 3);
+  TDirectorCamera director;
+  TDirectorScene scene = Island(kThreeTanks, 0);
+  scene.Fired = true;
+  // Held still far up: it keeps landing by the middle tank, later than the cut.
+  scene.Flights = {{{-20000, 3000, 0}, {480, 100, 0}}};
+  TDirection direction = director.Plan(scene, lens);
+  ASSERT_EQ(direction.Shot, TShot::Follow);
+  const TViewScreen screen(direction.View, 4.0f / 3);
+  EXPECT_TRUE(screen.Inside(kThreeTanks[1], 0.1f));
+  int32_t followed = 1;
+  while (director.Plan(scene, lens).Shot == TShot::Follow && followed < 1000) ++followed;
+  EXPECT_EQ(followed, TDirectorCamera::kLongestFollowTicks + 1);
+  EXPECT_EQ(director.Plan(scene, lens).Shot, TShot::Overview);
+}
