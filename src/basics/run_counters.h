@@ -1,5 +1,5 @@
 // Counters of what happens in a run (ticks, games, levels, shots, hits, explosions,
-// particles), bumped where it happens and read by the run statistics (--stats).
+// particles, what the frames of play showed), bumped where it happens and read by the run statistics (--stats).
 // Plain integers on the simulation's thread: a bump is an increment.
 #pragma once
 
@@ -14,6 +14,14 @@ struct TRunCounters {
   uint64_t Hits = 0;           // projectiles that hit or damaged a tank
   uint64_t Explosions = 0;
   uint64_t ParticlesPeak = 0;  // the most particles alive at once
+  // Frames drawn while a game is played (no menu), and of them those showing
+  // the current tank large enough to see and those showing the horizon.
+  uint64_t PlayFrames = 0;
+  uint64_t TankShownFrames = 0;
+  uint64_t HorizonFrames = 0;
+  uint64_t ExplosionsJudged = 0;  // explosions started during play
+  uint64_t ExplosionsSeen = 0;    // of them, those whose centre was on screen
+  uint64_t LongestBlankMs = 0;    // the longest play with neither tank nor explosion on screen
 
   // The particles alive now, whenever they are counted.
   void NoteParticles(int64_t alive) {

@@ -21,6 +21,11 @@ double Megabytes(uint64_t bytes) { return Rounded(double(bytes) / (1024 * 1024),
 
 TJsonValue Count(uint64_t value) { return TJsonValue(double(value)); }
 
+// A share of a whole, 0 for none.
+TJsonValue Share(uint64_t part, uint64_t whole) {
+  return TJsonValue(whole > 0 ? Rounded(double(part) / double(whole), 3) : 0.0);
+}
+
 }  // namespace
 
 TRunStats::TRunStats(TWindowSystem& system) : System_(system), FrameTimes_(size_t(kBins), 0) {
@@ -76,6 +81,11 @@ TJsonValue TRunStats::Summary() const {
   summary.Set("hits", Count(RunCounters.Hits));
   summary.Set("explosions", Count(RunCounters.Explosions));
   summary.Set("particles_peak", Count(RunCounters.ParticlesPeak));
+  summary.Set("play_frames", Count(RunCounters.PlayFrames));
+  summary.Set("tank_on_screen_share", Share(RunCounters.TankShownFrames, RunCounters.PlayFrames));
+  summary.Set("horizon_share", Share(RunCounters.HorizonFrames, RunCounters.PlayFrames));
+  summary.Set("longest_blank_seconds", Rounded(double(RunCounters.LongestBlankMs) / 1000, 2));
+  summary.Set("explosions_seen_share", Share(RunCounters.ExplosionsSeen, RunCounters.ExplosionsJudged));
   summary.Set("rss_peak_mb", Megabytes(std::max(memory.PeakResidentBytes, memory.ResidentBytes)));
   summary.Set("rss_end_mb", Megabytes(memory.ResidentBytes));
   TJsonValue trend = TJsonValue::Array();

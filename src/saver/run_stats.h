@@ -31,9 +31,11 @@ class TRunStats {
 
   // frames, wall_seconds, fps_mean, fps_p5 (the rate 95 % of the frames reach),
   // ticks, games_started, games_finished, levels_started, shots, hits, explosions,
-  // particles_peak, rss_peak_mb, rss_end_mb, frame_ms_trend (the mean frame
-  // time of each full span, in order), cpu_seconds (the process's CPU time,
-  // all threads) and cpu_ms_per_frame; the run ends now.
+  // particles_peak, play_frames, tank_on_screen_share, horizon_share,
+  // longest_blank_seconds, explosions_seen_share (what the frames of play
+  // showed, kept by the game), rss_peak_mb, rss_end_mb, frame_ms_trend (the
+  // mean frame time of each full span, in order), cpu_seconds (the process's
+  // CPU time, all threads) and cpu_ms_per_frame; the run ends now.
   TJsonValue Summary() const;
   // The summary, written atomically; false when the file cannot be written.
   bool Write(const std::string& fileName) const;

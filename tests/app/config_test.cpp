@@ -36,7 +36,7 @@ TEST(ConfigTest, TheGameSettingsAreRegisteredInOrderWithTheirFirstValues) {
   std::vector<std::string> expected = {"Data", "FirstStart"};
   for (int n = 1; n <= 8; ++n) expected.push_back("Player0" + std::to_string(n) + "Name");
   for (int n = 1; n <= 8; ++n) expected.push_back("Player0" + std::to_string(n) + "AI");
-  for (const char* name : {"FastAI", "CameraControlSpeed", "VideoMode", "ColorDepth",
+  for (const char* name : {"FastAI", "CameraControlSpeed", "Camera", "VideoMode", "ColorDepth",
                            "ZBufferDepth", "Detail", "Specular", "MaxFPS", "SoundVolume",
                            "MusicVolume"})
     expected.push_back(name);
@@ -55,6 +55,7 @@ TEST(ConfigTest, TheGameSettingsAreRegisteredInOrderWithTheirFirstValues) {
       {"Player08AI", "Human", "Human", 2},
       {"FastAI", "On", "On", -1},
       {"CameraControlSpeed", "10", "10", -1},
+      {"Camera", "Director", "Director", 0},
       {"VideoMode", "1024x768", "Windowed", 4},
       {"ColorDepth", "16 bit", "32 bit", 0},
       {"ZBufferDepth", "16 bit", "16 bit", 0},

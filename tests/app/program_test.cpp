@@ -49,7 +49,7 @@ TEST_F(ProgramTest, RunsTheFramesAndWritesTheRegisteredSettingsInOrder) {
     expected += "Player0" + std::to_string(n) + "Name = Player " + std::to_string(n) + "\r\n";
   for (int n = 1; n <= 8; ++n) expected += "Player0" + std::to_string(n) + "AI = Human\r\n";
   expected +=
-      "FastAI = On\r\nCameraControlSpeed = 10\r\nVideoMode = 1024x768\r\nColorDepth = 16 bit\r\n"
+      "FastAI = On\r\nCameraControlSpeed = 10\r\nCamera = Director\r\nVideoMode = 1024x768\r\nColorDepth = 16 bit\r\n"
       "ZBufferDepth = 16 bit\r\nDetail = High\r\nSpecular = Quality\r\nMaxFPS = 60\r\nSoundVolume = 100\r\n"
       "MusicVolume = 50\r\n";
   EXPECT_EQ(ReadText(Data.File("rcssaver.ini")), expected);

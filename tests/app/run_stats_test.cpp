@@ -57,13 +57,32 @@ TEST(RunStatsTest, TheSummaryCarriesTheCountersAndTheMemory) {
   EXPECT_EQ(JsonNumber(summary, "particles_peak"), 30);
   EXPECT_EQ(JsonNumber(summary, "rss_peak_mb"), 200);
   EXPECT_EQ(JsonNumber(summary, "rss_end_mb"), 150);
-  for (const char* zero : {"games_started", "games_finished", "levels_started", "hits", "explosions"})
+  for (const char* zero : {"games_started", "games_finished", "levels_started", "hits", "explosions", "play_frames",
+                           "tank_on_screen_share", "horizon_share", "longest_blank_seconds", "explosions_seen_share"})
     EXPECT_EQ(JsonNumber(summary, zero), 0) << zero;
-  EXPECT_EQ(summary.Members().size(), 17u);
+  EXPECT_EQ(summary.Members().size(), 22u);
 
   Frames(system, stats, 5, 10);
   system.CpuMicroseconds += 765433;  // 2 s over the run's 5 frames
   EXPECT_EQ(JsonNumber(stats.Summary(), "cpu_ms_per_frame"), 400);
+}
+
+TEST(RunStatsTest, TheFramesOfPlayGiveTheirSharesAndTheLongestBlankInSeconds) {
+  RunCounters = TRunCounters{};
+  RunCounters.PlayFrames = 400;
+  RunCounters.TankShownFrames = 300;
+  RunCounters.HorizonFrames = 100;
+  RunCounters.ExplosionsJudged = 3;
+  RunCounters.ExplosionsSeen = 2;
+  RunCounters.LongestBlankMs = 2750;
+  TFakeWindowSystem system;
+  const TJsonValue summary = TRunStats(system).Summary();
+  EXPECT_EQ(JsonNumber(summary, "play_frames"), 400);
+  EXPECT_DOUBLE_EQ(JsonNumber(summary, "tank_on_screen_share"), 0.75);
+  EXPECT_DOUBLE_EQ(JsonNumber(summary, "horizon_share"), 0.25);
+  EXPECT_DOUBLE_EQ(JsonNumber(summary, "explosions_seen_share"), 0.667);
+  EXPECT_DOUBLE_EQ(JsonNumber(summary, "longest_blank_seconds"), 2.75);
+  RunCounters = TRunCounters{};
 }
 
 // The trend's spans: their number stays bounded however long the run, and a run

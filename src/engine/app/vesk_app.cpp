@@ -368,6 +368,7 @@ void TVeskApp::AdvanceFixedClock() {
 }
 
 void TVeskApp::Tick() {
+  if (Hooks_.SteerCamera) Hooks_.SteerCamera();
   CameraControl();
   ShowChangedSettings();
   if (Hooks_.Tick) Hooks_.Tick();

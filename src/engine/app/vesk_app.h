@@ -43,6 +43,9 @@ struct TEnginePlatform {
 // What the program above the engine adds to the frame: plain calls, made at
 // fixed points of Step. Either may be empty.
 struct TFrameHooks {
+  // At the end of every simulation tick, before the camera: the game's own
+  // steering of the camera, which the view keys then move.
+  std::function<void()> SteerCamera;
   // At the end of every simulation tick, after the camera and the widgets.
   std::function<void()> Tick;
   // At the end of every frame that leaves the program running.

@@ -9,6 +9,7 @@
 #include "game/levels/player.h"
 
 const std::vector<std::string> kPlayerKindNames = {"Off", "", "Human", "Easy", "Medium", "Hard"};
+const std::vector<std::string> kCameraNames = {"Director", "Classic"};
 
 std::string PlayerSettingName(int slot, const char* suffix) { return "Player0" + std::to_string(slot) + suffix; }
 
@@ -26,7 +27,7 @@ TGameSettings::TGameSettings() {
 void TGameSettings::RegisterPlayers(TConfig& config) {
   for (TTextSetting& name : PlayerNames) name.Register(config);
   for (TChoiceSetting& kind : PlayerKinds) kind.Register(config);
-  RegisterSettings(config, {&FastAI, &CameraControlSpeed});
+  RegisterSettings(config, {&FastAI, &CameraControlSpeed, &Camera});
 }
 
 void TGameSettings::RegisterLinks(TConfig& config) { RegisterSettings(config, {&Forum, &Home, &Support}); }

@@ -1,5 +1,5 @@
 // The game's own settings, declared as one table of typed handles: the player
-// slots, fast computer turns, the camera buttons' speed and the links; and the
+// slots, fast computer turns, the camera and its buttons' speed, and the links; and the
 // whole list of the game application in the order of the file.
 #pragma once
 
@@ -16,6 +16,9 @@ class TConfig;
 extern const std::vector<std::string> kPlayerKindNames;
 // The choice of "FastAI" that plays computer turns fast: "Yes" of "No", "Yes".
 inline constexpr int32_t kFastAIYes = 1;
+// The cameras "Camera" chooses between, by index: "Director", "Classic".
+extern const std::vector<std::string> kCameraNames;
+inline constexpr int32_t kClassicCamera = 1;
 
 // The setting (and its widget) of a player slot, slot 1 .. 8: "Player01" + suffix.
 std::string PlayerSettingName(int slot, const char* suffix);
@@ -30,10 +33,11 @@ struct TGameSettings {
   // "On" is none of the choices: the index stays -1 until the file says Yes or No.
   TChoiceSetting FastAI{"FastAI", "On", kNoYesNames};
   TNumberSetting CameraControlSpeed{"CameraControlSpeed", "10", ReadCameraSpeedSetting};
+  TChoiceSetting Camera{"Camera", "Director", kCameraNames};
   // Where Space and the menu's links lead: nowhere until the settings file says.
   TTextSetting Forum{"Forum", ""}, Home{"Home", ""}, Support{"Support", ""};
 
-  // The player names and kinds, "FastAI", "CameraControlSpeed".
+  // The player names and kinds, "FastAI", "CameraControlSpeed", "Camera".
   void RegisterPlayers(TConfig& config);
   // "Forum", "Home", "Support".
   void RegisterLinks(TConfig& config);

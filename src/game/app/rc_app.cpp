@@ -66,7 +66,10 @@ TRCApp::TRCApp(const std::string& title, TAppStarter* starter, const TRunOptions
             return std::make_unique<TGameWorld>(stream, std::span<const TItemClass* const>{},
                                                 std::span<const TResourceClass* const>{}, std::move(clock));
           },
-          std::move(platform), TFrameHooks{[this] { TickGame(); }, [this] { FrameGame(); }}),
+          std::move(platform), TFrameHooks{[this] {
+                                              if (DirectorOn) DirectCamera();
+                                            },
+                                            [this] { TickGame(); }, [this] { FrameGame(); }}),
       GameOptions(gameOptions) {
   CameraKeys = true;
 }
@@ -85,6 +88,12 @@ void TRCApp::ApplySettings() {
   TGUIVeskApp::ApplySettings();
   // Only "Yes" plays computer turns fast: the default "On" is none of the choices.
   if (TGameWorld* game = GameWorld()) game->FastAI = GameSettings.FastAI.Index() == kFastAIYes;
+  // The director unless the setting asks for the classic camera.
+  DirectorOn = GameSettings.Camera.Index() != kClassicCamera;
+  if (!DirectorOn) {
+    DirectorSteering_ = false;
+    EndSlowMotion();
+  }
 }
 
 void TRCApp::RegisterPlayerDefaults() {
@@ -241,6 +250,7 @@ void TRCApp::FrameGame() {
   }
   if (uint32_t(FrameTime - FPSTime) > kFpsPeriod) ShowFrameRate();
   if (Hud && GUIState == gui_state::Play) Hud->Frame();
+  MeasureView();
 }
 
 void TRCApp::ShowFrameRate() {

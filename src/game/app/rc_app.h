@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "engine/app/gui_vesk_app.h"
+#include "game/app/director_camera.h"
 #include "game/app/game_options.h"
 #include "game/app/game_settings.h"
+#include "game/app/view_meter.h"
 #include "game/levels/campaigns.h"
 #include "game/levels/levels.h"
 #include "game/levels/player.h"
@@ -75,7 +77,9 @@ class TRCApp : public TGUIVeskApp {
   void ProcessWorldEvents(TCommandQueue& queue) override;
   // The GUI's and engine's commands, the key rule that ends a saver, then the game's.
   void ProcessCommands() override;
-  // Follows the shells in flight and keeps the camera above the ground.
+  // The director's view, or (the "Classic" camera, and while the view keys or
+  // the mouse steer) follows the shells in flight and keeps the camera above
+  // the ground. A zoom on a person's turn centres on the tank.
   void ComputeCamera(TCamera& camera) override;
   // The game's screens; no main menu with NoMainMenu and no shop screen with AutoShop.
   void SetState(uint32_t state) override;
@@ -162,6 +166,7 @@ class TRCApp : public TGUIVeskApp {
   uint32_t FPSTime = 0, AdvertTime = 0;
   int32_t ShopPlayer = -1;
   uint64_t GamesStarted = 0;
+  bool DirectorOn = true;  // the setting "Camera": "Director" (else "Classic")
 
  private:
   // The game's part of the set-up; false when the game cannot be played.
@@ -188,6 +193,19 @@ class TRCApp : public TGUIVeskApp {
   // The on-screen camera buttons, found once: the GUI lives from level to level.
   void FindCameraButtons();
   void MoveCameraByButtons();
+  // The director camera (rc_app_director.cpp): per tick, the planned view
+  // into the orbit unless the view keys or the mouse have the camera.
+  void DirectCamera();
+  void OrbitFromDirector();
+  bool UserMovesCamera() const;
+  TLens CameraLens() const;
+  // A new level: the director starts afresh, a slowed moment ends.
+  void RestartDirector();
+  void EndSlowMotion();
+  void ZoomOnAimingTank();
+  void ComputeClassicCamera(TCamera& camera);
+  // Per frame: what the picture shows, into the run counters.
+  void MeasureView();
   // The two-digit number right after the prefix of an item's name ("ShopItem07",
   // "Player03AI"); -1 when the name does not start so.
   static int32_t ItemNumber(const std::string& name, std::string_view prefix);
@@ -217,4 +235,14 @@ class TRCApp : public TGUIVeskApp {
   // The world's notifications of this frame ended the turn: the game's
   // commands start the next one.
   bool TurnOver_ = false;
+  TDirectorCamera Director_;
+  TDirectorView DirectorView_;      // where the director's camera is now
+  bool DirectorSteering_ = false;   // the orbit is the director's
+  int32_t DirectorTurn_ = 0;        // turns started
+  int32_t UserIdleTicks_ = 1 << 20; // since the view keys or the mouse last moved the camera
+  TOrbit LastOrbit_;                // the orbit as the last tick left it
+  size_t TanksInGame_ = 0;
+  int32_t SlowTicks_ = 0, NormalTickLength_ = 30;
+  TViewMeter ViewMeter_;
+  int32_t MeasuredTick_ = 0;
 };

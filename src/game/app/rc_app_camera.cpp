@@ -1,5 +1,6 @@
-// The game camera: it turns to the tank whose turn it is, follows the shells
-// in flight, stays above the island, and moves with the on-screen buttons.
+// The game camera: the director's (rc_app_director.cpp), or the classic one that
+// turns to the tank whose turn it is, follows the shells in flight and stays
+// above the island; both move with the view keys and the on-screen buttons.
 #include "game/app/rc_app.h"
 
 #include <algorithm>
@@ -64,6 +65,17 @@ void TRCApp::MoveCameraByButtons() {
 }
 
 void TRCApp::ComputeCamera(TCamera& camera) {
+  if (DirectorOn && DirectorSteering_) {
+    OrbitFromDirector();
+    TGUIVeskApp::ComputeCamera(camera);
+  } else {
+    ZoomOnAimingTank();
+    ComputeClassicCamera(camera);
+  }
+  LastOrbit_ = Orbit;
+}
+
+void TRCApp::ComputeClassicCamera(TCamera& camera) {
   TGameWorld* game = GameWorld();
   TItem* shells = game ? game->Shells : nullptr;
   const bool flying = shells && shells->ChildCount() > 0 && !World->Paused;

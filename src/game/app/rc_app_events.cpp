@@ -130,7 +130,8 @@ void TRCApp::StartTurn() {
     else
       Hud->ShowPointerFor(*tank);
   }
-  FocusOn(tank->Position);
+  ++DirectorTurn_;
+  if (!DirectorOn) FocusOn(tank->Position);
 }
 
 void TRCApp::ProcessCommands() {

@@ -156,6 +156,7 @@ bool TRCApp::StartLevel(int32_t index) {
     Orbit.Pitch = kGamePitch;
     Transitioning = false;
     UpdateCamera();
+    RestartDirector();
     return true;
   }
   if (!FailedLevels_[size_t(index)]) {
