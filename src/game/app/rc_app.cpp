@@ -74,6 +74,8 @@ TRCApp::TRCApp(const std::string& title, TAppStarter* starter, const TRunOptions
           std::move(platform)),
       GameOptions(gameOptions) {
   CameraKeys = true;
+  // A person playing aims with the arrow keys; the letter keys move the view.
+  ArrowCameraKeys = !gameOptions.Play;
 }
 
 // The world goes first: its landscape shows the height map, its tanks are the players'.
