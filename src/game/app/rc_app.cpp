@@ -240,6 +240,7 @@ void TRCApp::ReadGameTexts() {
 }
 
 void TRCApp::OnClick(TGUIItem* item) {
+  GUIClicked_ = true;
   TGUIVeskApp::OnClick(item);
   if (!item || OnGameClick(*item)) return;
   if (Hud) Hud->OnClick(*item);

@@ -210,6 +210,7 @@ class TRCApp : public TGUIVeskApp {
   int32_t ShopSelected_ = -1, ShopCount_ = 0;
   std::array<TGUIItem*, 4> CameraButtons_{};  // left, right, up, down
   bool NoPlayableLevel_ = false;    // no level at all could start: the program ends
+  bool GUIClicked_ = false;         // a GUI item took a click in this frame's commands
 };
 
 // The one game application, for the world's callbacks; null when none runs.

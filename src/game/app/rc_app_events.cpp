@@ -131,6 +131,7 @@ void TRCApp::ProcessCommands() {
   const TTank* current = game ? game->CurrentTank : nullptr;
   // A person playing steers the view with the mouse at any time; the left button aims.
   MouseCameraAlways = GameOptions.Play || World->Paused || !current || current->IsComputerPlayer() || current->Fired;
+  GUIClicked_ = false;
   TGUIVeskApp::ProcessCommands();
   // A saver ends on any key but the view keys and Space; a preview and an
   // ordinary window (which ends by closing it) do not end on keys.
@@ -169,8 +170,9 @@ void TRCApp::ProcessGameCommands() {
         }
         break;
       case rc_command::AimClick:
+        // Not the release of a click that a button took, even one that hid its panel.
         if (tank && tank->Controller == tank_controller::Human && !tank->Fired && !IsDragging() && !MouseOverGUI &&
-            !MouseDragGUI)
+            !MouseDragGUI && !GUIClicked_)
           if (Hud) Hud->AimByClick(Controller->MousePos.X, Controller->MousePos.Y);
         break;
       case rc_command::TurnStart:
