@@ -110,6 +110,23 @@ TEST_F(GUIItemTest, ChildCoordinatesAreRelativeToTheParent) {
   EXPECT_FALSE(parent->Hovered);  // the child took the mouse
 }
 
+TEST_F(GUIItemTest, AButtonInAGroupThatLetsTheMouseThroughTakesItsClicks) {
+  TGUIItem* group = Add(GUI.get(), 100, 100, 300, 40);
+  group->Transparent = true;
+  TGUIItem* button = Add(group, 20, 5, 40, 30);
+  button->OnClick = true;
+  EXPECT_TRUE(Frame(130, 110)) << "the button under the mouse is GUI";
+  EXPECT_TRUE(button->Hovered);
+  Events.Post(gui_event::ButtonDown);
+  Frame(130, 110);
+  Events.Post(gui_event::ButtonUp);
+  Frame(130, 110);
+  EXPECT_EQ(CountPosted(gui_event::Click), 1);
+  // Between the buttons the group's own area is not GUI: the click goes to the view.
+  EXPECT_FALSE(Frame(300, 110));
+  EXPECT_FALSE(button->Hovered);
+}
+
 TEST_F(GUIItemTest, PressingAndReleasingPostsDownUpAndClick) {
   TGUIItem* item = Add(GUI.get(), 0, 0, 100, 100);
   item->OnMouseIn = item->OnMouseOut = item->OnClick = item->OnMouseDown = item->OnMouseUp = true;

@@ -150,6 +150,7 @@ class TVeskApp : public TWin32App {
   float MinLogDistance = 0, MaxLogDistance = 0;
   float MinPitch = 0, MaxPitch = 0;
   bool CameraKeys = false;
+  bool ArrowCameraKeys = true;  // with CameraKeys: the arrow keys move the camera as W, A, S, D do
   bool MouseCameraAlways = false;
   int32_t CameraMode = 1;
   float CameraSpeed = 5.0f;

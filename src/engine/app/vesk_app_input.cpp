@@ -35,8 +35,10 @@ void TVeskApp::BindControls() {
                 {'Z', kKeys.End, &HeldZ},       {'C', kKeys.PageDown, &HeldC}};
     int32_t command = CameraKeyFirst;
     for (const auto& key : keys) {
+      const bool arrow = key.Other == kKeys.Left || key.Other == kKeys.Up || key.Other == kKeys.Down ||
+                         key.Other == kKeys.Right;
       BindCameraKey(key.Letter, command, key.Held);
-      BindCameraKey(key.Other, command, key.Held);
+      if (ArrowCameraKeys || !arrow) BindCameraKey(key.Other, command, key.Held);
       ++command;
     }
   }

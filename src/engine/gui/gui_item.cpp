@@ -115,17 +115,7 @@ bool TGUIItem::HasEvent(int32_t Code) const {
   return false;
 }
 
-bool TGUIItem::UpdateMouse(float X, float Y) {
-  auto* parent = AsGUIItem(Parent);
-  if (Transparent && !Disabled) {
-    if (parent) {
-      Hovered = parent->Hovered;
-      Pressed = parent->Pressed;
-    }
-    CurrentColor = Hovered ? HoverColor : Color;
-    return false;
-  }
-
+bool TGUIItem::UpdateChildrenMouse(float X, float Y) {
   bool childTook = false;
   const bool enabledHere = Enabled && !Disabled;
   const float left = ActualLeft(), top = ActualTop();
@@ -136,6 +126,22 @@ bool TGUIItem::UpdateMouse(float X, float Y) {
     child->Disabled = !enabledHere || !child->Enabled;
     if (child->UpdateMouse(childTook ? kNoMouse : X - left, childTook ? kNoMouse : Y - top)) childTook = true;
   }
+  return childTook;
+}
+
+bool TGUIItem::UpdateMouse(float X, float Y) {
+  auto* parent = AsGUIItem(Parent);
+  if (Transparent && !Disabled) {
+    if (parent) {
+      Hovered = parent->Hovered;
+      Pressed = parent->Pressed;
+    }
+    CurrentColor = Hovered ? HoverColor : Color;
+    // Its own area lets the mouse through; the items in it (a group's buttons) still take it.
+    return UpdateChildrenMouse(X, Y);
+  }
+
+  const bool childTook = UpdateChildrenMouse(X, Y);
   if (childTook) X = kNoMouse;
 
   if (Disabled) {

@@ -98,6 +98,9 @@ class TGUIItem : public TItem {
   void Post(int32_t Code, bool Wanted);
   // Whether the frame's events hold one of that code.
   bool HasEvent(int32_t Code) const;
+  // The visible children from the last to the first, each with the mouse in its
+  // parent's coordinates until one takes it; true when one did.
+  bool UpdateChildrenMouse(float X, float Y);
   // The size the parent lays the item out in: its actual size, or the viewport's.
   float ParentWidth() const;
   float ParentHeight() const;

@@ -65,6 +65,7 @@ TGameHud::TGameHud(TGUIVeskApp& App, TGUI& GUI, std::span<const TPlayer> Players
   WeaponLabel_ = Find<TLabel>(GUI, "WeaponLabel");
   ShellsLabel_ = Find<TLabel>(GUI, "ShellsLabel");
   AngleLabel_ = Find<TLabel>(GUI, "AngleLabel");
+  PowerLabel_ = Find<TLabel>(GUI, "PowerLabel");
   WindLabel_ = Find<TLabel>(GUI, "WindLabel");
   WeaponIcon_ = Find<TPanel>(GUI, "WeaponIcon");
   PowerSlider_ = Find<TSlider>(GUI, "PowerSlider");
@@ -73,6 +74,9 @@ TGameHud::TGameHud(TGUIVeskApp& App, TGUI& GUI, std::span<const TPlayer> Players
   GameMessages_ = Find<TMessagesList>(GUI, "GameMessages");
   Flash_ = Find<TGUIItem>(GUI, "Flash");
   AimButtons_ = Find<TGUIItem>(GUI, "AimButtons");
+  AimMarker_ = Find<TGUIItem>(GUI, "AimMarker");
+  const char* aimControls[] = {"PowerUpBut", "PowerDownBut", "AngleIncBut", "AngleDecBut"};
+  for (size_t i = 0; i < AimControlButtons_.size(); ++i) AimControlButtons_[i] = Find<TGUIItem>(GUI, aimControls[i]);
   if (Flash_) FlashColor_ = Flash_->Color;
   const char* cameraButtons[] = {"CameraLeftBut", "CameraRightBut", "CameraUpBut", "CameraDownBut"};
   for (size_t i = 0; i < CameraButtons_.size(); ++i) CameraButtons_[i] = Find<TGUIItem>(GUI, cameraButtons[i]);
@@ -153,7 +157,11 @@ void TGameHud::UpdateLabels(TTank& Tank) {
     ShowOrHide(WeaponIcon_, false);
   }
   SetNumber(ShellsLabel_, Tank.AmmoLeft);
-  SetNumber(AngleLabel_, int64_t(std::trunc(double(Tank.CurrentAngle) * 180 / std::numbers::pi + 0.5)));
+  SetNumber(PowerLabel_, Tank.Power);
+  // A person sees the angle the shot will take; the barrel may still be turning to it.
+  const bool aiming = Tank.Controller == tank_controller::Human && !Tank.Fired;
+  const float angle = aiming ? Tank.AimAngle : Tank.CurrentAngle;
+  SetNumber(AngleLabel_, int64_t(std::trunc(double(angle) * 180 / std::numbers::pi + 0.5)));
   SetNumber(ScoreLabel_, Tank.Score);
   if (PlayerLabel_) PlayerLabel_->SetPlainText(PlayerName(Tank));
 }

@@ -35,6 +35,7 @@ void TGameHud::Frame() {
     }
     PlaceSlider(*slider, *tank, float(renderer->View.ViewportWidth));
   }
+  PlaceAimMarker();
 }
 
 void TGameHud::PlaceSlider(TSlider& Slider, const TTank& Tank, float ViewportWidth) {

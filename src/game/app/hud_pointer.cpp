@@ -1,8 +1,8 @@
-// The aiming pointer in front of the current tank: sized by the power, swung
-// when the barrel turns, and shown only for a human player's turn.
+// The aiming pointer in front of the current tank: swung when the barrel
+// turns, and shown only for a human player's turn.
 #include <cmath>
 
-#include "engine/gui/slider.h"
+#include "engine/gui/gui_item.h"
 #include "game/app/game_hud.h"
 #include "game/pointer.h"
 #include "game/tank.h"
@@ -10,17 +10,16 @@
 namespace {
 
 constexpr float kAngleEpsilon = 0.00001f;
+// The arrow shows the barrel's direction only, a few tank lengths long; the
+// power is a number on the top bar.
+constexpr TVector3 kPointerScale{3000, 2000, 2000};
 
 }  // namespace
 
 void TGameHud::UpdatePointer() {
   TTank* tank = CurrentTank();
   if (!tank || !Pointer_) return;
-  const float power = float(tank->Power);
-  if (PowerSlider_ && PowerSlider_->MaxValue > 0)
-    Pointer_->SetScale({power * 15, power * 10, power * 10});
-  else
-    Pointer_->SetScale({100, 5000, 5000});
+  Pointer_->SetScale(kPointerScale);
   if (std::fabs(tank->BarrelAngle - PointerAngle_) > kAngleEpsilon)
     Pointer_->Kick(PointerAngle_ - tank->BarrelAngle + Pointer_->Swing);
   if (tank->Barrel) Pointer_->SetOrientation(tank->Barrel->GetWorldOrientation());
@@ -29,11 +28,15 @@ void TGameHud::UpdatePointer() {
 }
 
 void TGameHud::HidePointer() {
+  AimMark_.reset();
+  PlaceAimMarker();
   for (TItem* item : {static_cast<TItem*>(Pointer_), static_cast<TItem*>(AimButtons_)})
     if (item && (item->Flags & item_flag::Visible)) item->Hide();
 }
 
 void TGameHud::ShowPointerFor(TTank& Tank) {
+  AimMark_.reset();
+  PlaceAimMarker();
   PointerAngle_ = Tank.BarrelAngle;
   if (AimButtons_) AimButtons_->Show();
   if (!Pointer_) return;

@@ -72,6 +72,8 @@ TRCApp::TRCApp(const std::string& title, TAppStarter* starter, const TRunOptions
                                             [this] { TickGame(); }, [this] { FrameGame(); }}),
       GameOptions(gameOptions) {
   CameraKeys = true;
+  // A person playing aims with the arrow keys; the letter keys move the view.
+  ArrowCameraKeys = !gameOptions.Play;
 }
 
 // The world goes first: its landscape shows the height map, its tanks are the players'.
@@ -230,6 +232,7 @@ void TRCApp::ReadGameTexts() {
 }
 
 void TRCApp::OnClick(TGUIItem* item) {
+  GUIClicked_ = true;
   TGUIVeskApp::OnClick(item);
   if (!item || OnGameClick(*item)) return;
   if (Hud) Hud->OnClick(*item);

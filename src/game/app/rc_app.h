@@ -245,4 +245,5 @@ class TRCApp : public TGUIVeskApp {
   int32_t SlowTicks_ = 0, NormalTickLength_ = 30;
   TViewMeter ViewMeter_;
   int32_t MeasuredTick_ = 0;
+  bool GUIClicked_ = false;         // a GUI item took a click in this frame's commands
 };

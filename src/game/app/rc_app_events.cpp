@@ -21,11 +21,9 @@
 
 namespace {
 
-constexpr float kHalfDegree = std::numbers::pi_v<float> / 360;
 constexpr float kFlashStrength = 100;  // explosions stronger than this flash the screen
 constexpr int32_t kShakeFrames = 20;
 constexpr int32_t kWinnerBonus = 1000;
-constexpr int32_t kHumanPowerStep = 2;
 
 // Keys that move the view, and Space: in a saver they do not end it.
 bool KeepsSaverRunning(int32_t key) {
@@ -137,7 +135,9 @@ void TRCApp::StartTurn() {
 void TRCApp::ProcessCommands() {
   TGameWorld* game = GameWorld();
   const TTank* current = game ? game->CurrentTank : nullptr;
-  MouseCameraAlways = World->Paused || !current || current->IsComputerPlayer() || current->Fired;
+  // A person playing steers the view with the mouse at any time; the left button aims.
+  MouseCameraAlways = GameOptions.Play || World->Paused || !current || current->IsComputerPlayer() || current->Fired;
+  GUIClicked_ = false;
   TGUIVeskApp::ProcessCommands();
   // A saver ends on any key but the view keys and Space; a preview and an
   // ordinary window (which ends by closing it) do not end on keys.
@@ -177,8 +177,9 @@ void TRCApp::ProcessGameCommands() {
         }
         break;
       case rc_command::AimClick:
+        // Not the release of a click that a button took, even one that hid its panel.
         if (tank && tank->Controller == tank_controller::Human && !tank->Fired && !IsDragging() && !MouseOverGUI &&
-            !MouseDragGUI)
+            !MouseDragGUI && !GUIClicked_)
           if (Hud) Hud->AimByClick(Controller->MousePos.X, Controller->MousePos.Y);
         break;
       case rc_command::PreviousWeapon:
@@ -193,15 +194,6 @@ void TRCApp::ProcessGameCommands() {
 }
 
 void TRCApp::SteerHumanTank() {
-  TTank* tank = GameWorld()->CurrentTank;
-  if (!tank || tank->Fired) return;
-  // The arrow keys also move the view: a computer player's aim is its own.
-  if (tank->Controller != tank_controller::Human) return;
-  tank->PowerStep = kHumanPowerStep;
-  if (AimUp) tank->TargetPower = tank->Power + kHumanPowerStep;
-  if (AimDown) tank->TargetPower = tank->Power - tank->PowerStep;
-  const float side = std::cos(CurrentCamera.Yaw) < 0 ? -1.0f : 1.0f;
-  if (AimLeft) tank->AimAngle += side * kHalfDegree;
-  if (AimRight) tank->AimAngle -= side * kHalfDegree;
-  if (AimLeft || AimRight || AimUp || AimDown) tank->AimStatus = aim_status::None;
+  // The arrow keys aim a person's tank; they do not move the view in play.
+  if (Hud) Hud->SteerHeld(FrameTime, {AimUp != 0, AimDown != 0, AimLeft != 0, AimRight != 0});
 }

@@ -385,17 +385,21 @@ void TRCApp::OnGUIChange(TGUIItem& item, int32_t value) {
     const int32_t slot = ItemNumber(name, "Player") - 1;
     if (slot < 0 || slot >= kPlayerSlots || (!name.ends_with("AI") && !name.ends_with("Name"))) return;
     if (name.ends_with("AI")) {
-      // A computer player is named from its level's list, a person keeps the slot's name.
+      // A computer player is named from its level's list, a person keeps the
+      // slot's name, a slot turned off keeps what it shows.
       const int32_t kind = SlotKind(slot);
       const std::vector<std::string>* names =
           kind >= tank_controller::Easy && kind <= tank_controller::Hard ? &AINames[kind - tank_controller::Easy] : nullptr;
-      SetItemText(SlotItem(slot, "Name"), names && !names->empty() ? (*names)[size_t(RandomBelow(int32_t(names->size())))]
-                                                                   : Players[size_t(slot)].Name);
+      if (names && !names->empty())
+        SetItemText(SlotItem(slot, "Name"), (*names)[size_t(RandomBelow(int32_t(names->size())))]);
+      else if (kind == tank_controller::Human && !Players[size_t(slot)].Name.empty())
+        SetItemText(SlotItem(slot, "Name"), Players[size_t(slot)].Name);
+      SetupPlayerSlots();
     } else if (name.ends_with("Name")) {
+      // Only the name changed: the slots stay as they are, and the field keeps the focus.
       std::string typed;
       GetItemText(name, typed);
       Players[size_t(slot)].Name = CleanName(typed, kPlayerNameLength);
     }
-    SetupPlayerSlots();
   }
 }

@@ -55,6 +55,13 @@ void WriteHudScene(const std::string& File) {
   hint->FadeSpeed = 0.25f;
   hint->Hide();
   world.AddItem(world.CreateItem("TPointer", "Pointer"))->Hide();
+  auto* marker = AddTo<TLabel>(world, gui, "TLabel", "AimMarker");
+  marker->SetSize(10, 10);
+  marker->Hide();
+  for (const char* name : {"PowerLabel"}) AddTo<TLabel>(world, gui, "TLabel", name);
+  TItem& buttons = *AddTo<TPanel>(world, gui, "TPanel", "AimButtons");
+  for (const char* name : {"PowerUpBut", "PowerDownBut", "AngleIncBut", "AngleDecBut", "FireBut"})
+    AddTo<TButton>(world, buttons, "TButton", name)->SetSize(10, 10);
   ASSERT_EQ(SaveSceneFile(world, File), 0);
   world.ClearWorld();
 }
@@ -247,6 +254,7 @@ TEST_F(GameHudTest, WindArrowFollowsTheViewDirection) {
 
 TEST_F(GameHudTest, TopBarShowsTheCurrentTank) {
   TTank* tank = AddTank({0, 0, 0}, 1);
+  tank->Controller = tank_controller::Medium;
   Game->CurrentTank = tank;
   tank->SelectWeapon(true);  // the second shell
   tank->Score = 1234;
@@ -262,6 +270,13 @@ TEST_F(GameHudTest, TopBarShowsTheCurrentTank) {
   EXPECT_EQ(power->MaxValue, tank->CurrentAmmo->MaxPower);
   EXPECT_EQ(power->Value, 301 - tank->MinPower);
   EXPECT_EQ(Item<TPanel>("WeaponIcon")->Frame, tank->CurrentAmmo->UVFrame);
+  EXPECT_EQ(Text("PowerLabel"), "301");
+
+  // A person sees the angle the shot will take while the barrel still turns to it.
+  tank->Controller = tank_controller::Human;
+  tank->AimAngle = 2.0f;
+  Hud->Tick();
+  EXPECT_EQ(Text("AngleLabel"), "115");
 
   // A tank with nothing to fire leaves them empty.
   tank->WeaponIndex = -1;
@@ -272,38 +287,153 @@ TEST_F(GameHudTest, TopBarShowsTheCurrentTank) {
   EXPECT_EQ(power->MaxValue, 0);
 }
 
-TEST_F(GameHudTest, AimByClickAimsAtTheClickedPointOfThePlane) {
+// Where a shell from the muzzle at the tank's aim angle and power, under gravity
+// alone, is at the X of Point: its height there minus Point's.
+float HeightAbove(const TTank& Tank, const TVector3& Point, float Gravity) {
+  const TVector3 pivot{Tank.Barrel->WorldMatrix[3][0], Tank.Barrel->WorldMatrix[3][1], 0};
+  const float c = std::cos(Tank.AimAngle), s = std::sin(Tank.AimAngle);
+  const float length = float(Tank.BarrelLength), speed = float(Tank.Power);
+  const float time = (Point.X - (pivot.X + c * length)) / (speed * c);
+  return pivot.Y + s * length + speed * s * time - Gravity * time * time / 2 - Point.Y;
+}
+
+TEST_F(GameHudTest, AClickAimsSoThatTheShellComesDownAtTheClickedPointOnEitherSide) {
   TTank* tank = AddTank({0, 0, 0}, 0);
   Game->CurrentTank = tank;
   tank->Controller = tank_controller::Human;
-  const TVector3 muzzle = tank->GetMuzzlePoint();
+  tank->AimError = 0.5f;  // a person's click has none
+  Game->Gravity = {0, -10, 0};  // as the game's scene has it
+  const float gravity = 10;
+  const float kPi = std::numbers::pi_v<float>;
   const struct {
     TVector3 Camera;
     float Yaw, Pitch;
     TVector3 Target;
-  } cases[] = {{{0, 2000, -20000}, 0, -0.1f, {8000, 3000, 0}},
-               {{1000, 5000, -30000}, 0.3f, -0.2f, {-6000, 1000, 0}},
-               {{0, 3000, 20000}, std::numbers::pi_v<float>, 0.1f, {5000, 2000, 0}}};
+    bool West;
+  } cases[] = {{{0, 2000, -20000}, 0, -0.1f, {8000, 3000, 0}, false},
+               {{1000, 5000, -30000}, 0.3f, -0.2f, {-6000, 1000, 0}, true},
+               {{0, 3000, 20000}, kPi, 0.1f, {5000, 2000, 0}, false},
+               // Below the muzzle on either side: the barrel still points up.
+               {{0, 3000, -20000}, 0, -0.1f, {-9000, -800, 0}, true},
+               {{0, 3000, 20000}, kPi, -0.1f, {12000, -800, 0}, false}};
   for (const auto& c : cases) {
     LookAlongZ(c.Camera, c.Yaw, c.Pitch);
     TVector4 screen;
     Game->Renderer->ProjectPoint(screen, c.Target);
     ASSERT_GT(screen.W, 0);
     Hud->AimByClick(int32_t(std::lround(screen.X)), int32_t(std::lround(screen.Y)));
-    const float dx = c.Target.X - muzzle.X, dy = c.Target.Y - muzzle.Y;
-    EXPECT_NEAR(tank->AimAngle, std::atan2(dy, dx), 0.01f) << c.Target.X;
-    const float power = (std::sqrt(dx * dx + dy * dy) - float(tank->BarrelLength)) / 15;
-    EXPECT_NEAR(tank->Power, std::min(power, float(tank->CurrentAmmo->MaxPower)), 5) << c.Target.X;
+    EXPECT_NEAR(tank->AimPoint.X, c.Target.X, 40) << "the clicked point of the plane, " << c.Target.X;
+    EXPECT_NEAR(tank->AimPoint.Y, c.Target.Y, 40) << c.Target.X;
+    EXPECT_EQ(tank->AimAngle > kPi / 2, c.West) << c.Target.X;
+    EXPECT_GT(tank->AimAngle, 0) << c.Target.X;
+    EXPECT_LT(tank->AimAngle, kPi) << c.Target.X;
     EXPECT_EQ(tank->TargetPower, tank->Power);
+    // One unit of power moves the shell's height at the point by more than this.
+    EXPECT_NEAR(HeightAbove(*tank, c.Target, gravity), 0, 60) << c.Target.X;
+    auto* marker = Item("AimMarker");
+    EXPECT_TRUE(Shown(marker));
+    EXPECT_NEAR(marker->Left + marker->ActualWidth() / 2, screen.X, 1) << "the marker is over the point";
   }
   EXPECT_TRUE(Shown(Game->FindItem("Pointer", true)));
+  EXPECT_EQ(tank->AimError, 0.5f) << "kept for the computer player";
 
-  // A click next to the muzzle asks for the least power.
+  // A click next to the muzzle asks for a mere lob.
   LookAlongZ({0, 0, -20000});
   TVector4 screen;
-  Game->Renderer->ProjectPoint(screen, muzzle);
+  Game->Renderer->ProjectPoint(screen, tank->GetMuzzlePoint());
   Hud->AimByClick(int32_t(screen.X), int32_t(screen.Y));
+  EXPECT_GE(tank->Power, tank->MinPower);
+  EXPECT_LT(tank->Power, 100);
+
+  // The next turn shows no marker.
+  Hud->ShowPointerFor(*tank);
+  EXPECT_FALSE(Shown(Item("AimMarker")));
+}
+
+TEST(HeldPaceTest, OneStepAtThePressThenAPaceThatGrowsToTheTop) {
+  constexpr THeldPace pace{300, 30, 150, 600};
+  const struct {
+    uint32_t Held;
+    double Steps;
+  } cases[] = {{0, 1}, {299, 1},                  // a tap, and the wait before repeats
+               {1300, 1 + 30 + 75},               // a second of repeats: 30 a second, growing by 150
+               {4100, 1 + 30 * 3.8 + 75 * 3.8 * 3.8},  // the top pace reached at 3.8 s of repeats
+               {5100, 1 + 30 * 3.8 + 75 * 3.8 * 3.8 + 600}};
+  for (const auto& c : cases) EXPECT_NEAR(double(pace.StepsAfter(c.Held)), c.Steps, 1) << c.Held;
+  int64_t last = 0;
+  for (uint32_t held = 0; held < 20000; held += 7) {
+    EXPECT_GE(pace.StepsAfter(held), last) << held;
+    last = pace.StepsAfter(held);
+  }
+}
+
+TEST_F(GameHudTest, HeldAimingKeysAndButtonsStepOnceAtThePressThenFaster) {
+  TTank* tank = AddTank({0, 0, 0}, 0);
+  Game->CurrentTank = tank;
+  tank->Controller = tank_controller::Human;
+  tank->Power = tank->TargetPower = 500;
+  tank->AimAngle = 1.0f;
+  tank->UpdateAngles();
+  using TKeys = std::array<bool, TGameHud::AimControls>;
+  const TKeys none{}, up{true, false, false, false}, left{false, false, true, false};
+  uint32_t now = 10000;
+  const auto frames = [&](const TKeys& keys, int32_t count) {
+    for (int32_t i = 0; i < count; ++i, now += 20) Hud->SteerHeld(now, keys);
+  };
+
+  // A tap: one unit of power, one degree of barrel; left on the screen is
+  // towards -X while the camera looks along +Z, towards +X from the other side.
+  frames(up, 1);
+  frames(none, 1);
+  EXPECT_EQ(tank->Power, 501);
+  EXPECT_EQ(tank->TargetPower, 501);
+  const float degree = std::numbers::pi_v<float> / 180;
+  frames(left, 1);
+  frames(none, 1);
+  EXPECT_NEAR(tank->AimAngle, 1.0f + degree, 1e-5f);
+  LookAlongZ({0, 0, 10000}, std::numbers::pi_v<float>);
+  frames(left, 1);
+  frames(none, 1);
+  EXPECT_NEAR(tank->AimAngle, 1.0f, 1e-5f);
+
+  // Held for two seconds: the pace's steps, far more than one a frame.
+  frames(up, 101);
+  frames(none, 1);
+  EXPECT_EQ(tank->Power, 501 + TGameHud::kPowerPace.StepsAfter(2000));
+  EXPECT_GT(tank->Power - 501, 101);
+  // Never past the ammunition's reach.
+  frames({false, true, false, false}, 1000);
   EXPECT_EQ(tank->Power, tank->MinPower);
+
+  // A button clicked between two frames steps once; one held over frames steps
+  // as a key does and its click on release adds nothing.
+  auto* plus = Item<TButton>("PowerUpBut");
+  const int32_t before = tank->Power;
+  Hud->OnClick(*plus);
+  EXPECT_EQ(tank->Power, before + 1);
+  plus->Pressed = plus->MouseInside = true;
+  frames(none, 1);
+  plus->Pressed = false;
+  Hud->OnClick(*plus);
+  frames(none, 1);
+  EXPECT_EQ(tank->Power, before + 2);
+
+  // No aiming for a computer player, after the shot, or while paused.
+  const auto unchanged = [&](const char* why) {
+    const int32_t power = tank->Power;
+    frames(up, 5);
+    frames(none, 1);
+    Hud->OnClick(*plus);
+    EXPECT_EQ(tank->Power, power) << why;
+  };
+  tank->Controller = tank_controller::Easy;
+  unchanged("a computer player");
+  tank->Controller = tank_controller::Human;
+  Game->Paused = true;
+  unchanged("paused");
+  Game->Paused = false;
+  tank->Fired = true;
+  unchanged("fired");
 }
 
 TEST_F(GameHudTest, MessagesFillTheLogAndALevelStartEmptiesIt) {
