@@ -188,6 +188,9 @@ class TRenderer {
   std::vector<TTextureSlot> Textures;
   std::unique_ptr<TRenderStreams> Streams;  // created by the back end
   TRenderView View;                         // clip distances, projection, camera, viewport size
+  // The view the last drawn picture was made with: what a person sees, and
+  // clicks on, while the camera has moved on for the next one.
+  TRenderView ShownView;
   int32_t DisplayFormat = 0;
   uint32_t AmbientColor = 0;
   std::vector<TLight> Lights;  // one per light slot

@@ -105,8 +105,10 @@ void TWorld::Frame() {
   Now = Clock();
   RelightLandscape();
   if (Renderer && Renderer->Active &&
-      (Renderer->RendererState == renderer_state::Running || Renderer->RendererState == renderer_state::DeviceReady))
+      (Renderer->RendererState == renderer_state::Running || Renderer->RendererState == renderer_state::DeviceReady)) {
+    Renderer->ShownView = Renderer->View;
     DrawScene();
+  }
   // After a stall (a blocked display, a stopped process) the simulation catches up
   // at most kMaxCatchUp of ticks; the rest of the time is skipped.
   const uint32_t limit = std::max<uint32_t>(1, kMaxCatchUp / TickStep(TickLength));

@@ -40,7 +40,9 @@ void TGameHud::AimByClick(int32_t X, int32_t Y) {
   TTank* tank = CurrentTank();
   TRenderer* renderer = Renderer();
   if (!tank || !renderer) return;
-  const std::optional<TVector3> point = PlanePointAt(renderer->View, float(X), float(Y));
+  // The click is on the picture shown, not on the camera of the next one.
+  const TRenderView& view = renderer->ShownView.ViewportWidth > 0 ? renderer->ShownView : renderer->View;
+  const std::optional<TVector3> point = PlanePointAt(view, float(X), float(Y));
   if (!point) return;
   AimAt(*tank, *point);
   AimMark_ = *point;
