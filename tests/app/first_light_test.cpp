@@ -25,8 +25,6 @@ TEST(FirstLightTest, TheProgramShowsAGeneratedLevelAndWritesItsLastFrame) {
   writer.WriteLevel(1, "Cove", 11, 4);
   WriteGameStartScene(writer.File("rcssaver.vsd"), {}, {{"TLabel", "WindLabel"}});
   writer.WriteLevel(2, "Other", 12, 4);
-  // The classic camera's first frames look at the island from above.
-  WriteText(data.File("rcssaver.ini"), "FirstStart = No\r\nCamera = Classic\r\n");
   const std::string shot = data.File("shot.png");
   const std::string command = "SDL_VIDEODRIVER=offscreen '" + std::string(RCSSAVER_PATH) + "' --data '" +
                               data.Path().string() + "' --windowed 320x240 --level Cove --frames 20 --fixed-step" +

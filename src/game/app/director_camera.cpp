@@ -35,6 +35,9 @@ float HorizontalDistance(const TVector3& a, const TVector3& b) { return std::hyp
 }  // namespace
 
 TLens TLens::Of(float horizontalFieldOfView, float aspect) {
+  // Before the renderer's first camera its field of view is 0: a lens that
+  // sees nothing would put every view at an infinite distance.
+  if (!(horizontalFieldOfView > 0 && horizontalFieldOfView < std::numbers::pi_v<float>)) return {};
   const float across = std::tan(horizontalFieldOfView / 2);
   return {across, aspect > 0 ? across / aspect : across};
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -89,6 +90,12 @@ TEST(DirectorFramingTest, TheDistanceStaysWithinItsLimits) {
   const std::vector<TVector3> wide = {{-60000, 0, 0}, {60000, 0, 0}};
   EXPECT_FLOAT_EQ(FrameView(wide, 0, -0.2f, lens, 0.1f, 3000, 9000).Distance, 9000);
   EXPECT_FLOAT_EQ(FrameView({}, 0, -0.2f, lens, 0.1f, 3000, 9000).Distance, 3000);
+  // A renderer with no camera yet has no field of view: the views stay finite.
+  for (const float noView : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    TDirectorCamera director;
+    const TDirectorView view = director.Plan(Island(kThreeTanks, 1), TLens::Of(noView, 4.0f / 3)).View;
+    EXPECT_TRUE(std::isfinite(view.Distance) && std::isfinite(view.Target.X)) << noView;
+  }
 }
 
 TEST(DirectorFramingTest, ViewsStayClearOfTheGroundAndSeeOverHills) {
