@@ -8,6 +8,7 @@
 
 #include "basics/atomic_file.h"
 #include "basics/data_stream.h"
+#include "engine/pixels/pixel_image.h"
 #include "engine/pixels/png_file.h"
 
 namespace {
@@ -37,6 +38,11 @@ bool PngChunksRunToEnd(const uint8_t* Data, size_t Size) {
     at += kChunkOverhead + length;
   }
   return false;
+}
+
+bool PngCanHold(const TPixelImage& Image) {
+  return Image.Width > 0 && Image.Height > 0 && Image.Width <= kMaxPngSide && Image.Height <= kMaxPngSide &&
+         Image.Pixels.size() == static_cast<size_t>(Image.Width) * static_cast<size_t>(Image.Height);
 }
 
 int ReadPngFile(const std::string& FileName, TPixelImage& Image) {

@@ -5,9 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+struct TPixelImage;
+
 inline constexpr size_t kPngSignatureBytes = 8;
 
 bool HasPngSignature(const uint8_t* Data, size_t Size);
 // Decoders stop reading once they have every row, so a file cut after its image
 // data would pass; walking the chunk lengths up to the end chunk catches that.
 bool PngChunksRunToEnd(const uint8_t* Data, size_t Size);
+// A size a PNG can hold (within the readers' limits) that matches the image's pixels.
+bool PngCanHold(const TPixelImage& Image);

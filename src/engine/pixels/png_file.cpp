@@ -35,10 +35,7 @@ int ReadPngMemory(const void* Data, size_t Size, TPixelImage& Image) {
 }
 
 int WritePng(TDStream& Stream, const TPixelImage& Image, bool KeepAlpha) {
-  RC_ASSERT(Image.Width > 0 && Image.Height > 0 && Image.Width <= kMaxPngSide &&
-                Image.Height <= kMaxPngSide &&
-                Image.Pixels.size() == static_cast<size_t>(Image.Width) * static_cast<size_t>(Image.Height),
-            "WritePng: image size does not match its pixels");
+  RC_ASSERT(PngCanHold(Image), "WritePng: image size does not match its pixels");
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(Image.Width);
